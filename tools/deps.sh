@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing need, skipping those already there.
+# Usage: bash tools/deps.sh run|test|fuzz|bench
+set -euo pipefail
+
+build=(g++ make cmake libfltk1.3-dev libx11-dev libxinerama-dev libxcursor-dev libcairo2-dev)
+test=(libgtest-dev xvfb xauth xdotool x11-utils valgrind)
+fuzz=(clang libclang-rt-dev)
+bench=(libbenchmark-dev)
+
+case "${1:-test}" in
+run) wanted=("${build[@]}") ;;
+test) wanted=("${build[@]}" "${test[@]}") ;;
+fuzz) wanted=("${build[@]}" "${fuzz[@]}") ;;
+bench) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
+*) echo "usage: $0 run|test|fuzz|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,494 @@
+// The editor widget, drawn through a recording graphics driver and driven by events injected
+// through the toolkit's event state.
+
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Group.H>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordingDriver.h"
+#include "widget/SplineWidget.h"
+
+namespace {
+
+constexpr float START[4][2] = {{200, 150}, {200, 450}, {600, 150}, {600, 450}};
+constexpr int CURVE_WIDTH = 4;
+
+std::unique_ptr<CubicBspline> Curve(std::initializer_list<std::pair<float, float>> points,
+                                    bool loop = false) {
+    auto curve = std::make_unique<CubicBspline>(2, loop);
+    for (const auto& [x, y] : points) {
+        const float p[2] = {x, y};
+        curve->Append_Control(p);
+    }
+    return curve;
+}
+
+std::unique_ptr<CubicBspline> Starting_Curve() {
+    return Curve({{START[0][0], START[0][1]},
+                  {START[1][0], START[1][1]},
+                  {START[2][0], START[2][1]},
+                  {START[3][0], START[3][1]}});
+}
+
+int Send(SplineWidget& widget, int event, int x = 0, int y = 0) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    return widget.handle(event);
+}
+
+int Key(SplineWidget& widget, int key) {
+    Fl::e_keysym = key;
+    return widget.handle(FL_KEYBOARD);
+}
+
+std::vector<float> Point(const CubicBspline& curve, int i) {
+    std::vector<float> p(curve.Dim());
+    curve.C(static_cast<std::uint16_t>(i), p.data());
+    return p;
+}
+
+DrawCall Call(const char* op, std::vector<double> args, std::string text = {}) {
+    return DrawCall{op, std::move(args), std::move(text)};
+}
+
+// The calls that draw the control points: circle, number, then the polygon edge ending there.
+std::vector<DrawCall> Control_Layer(const std::vector<std::pair<int, int>>& boxes, bool labels,
+                                    bool polygon) {
+    std::vector<DrawCall> calls{Call("color", {FL_RED})};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto [px, py] = boxes[i];
+        calls.push_back(Call("arc", {1.0 * px, 1.0 * py, 8, 8, 0, 360}));
+        if (labels)
+            calls.push_back(Call("text", {1.0 * px, 1.0 * py}, std::to_string(i)));
+        if (polygon && i > 0) {
+            const auto [qx, qy] = boxes[i - 1];
+            calls.push_back(Call("line", {qx + 4.0, qy + 4.0, px + 4.0, py + 4.0}));
+        }
+    }
+    return calls;
+}
+
+// Everything drawn after the curve layer, as it must be.
+std::vector<DrawCall> Tail(const std::vector<std::pair<int, int>>& boxes, bool labels = true,
+                           bool polygon = true) {
+    std::vector<DrawCall> calls{Call("line_style", {0, 1, 0})};
+    for (const DrawCall& call : Control_Layer(boxes, labels, polygon))
+        calls.push_back(call);
+    calls.push_back(Call("pop_clip", {}));
+    return calls;
+}
+
+const std::vector<std::pair<int, int>> START_BOXES = {{196, 146}, {196, 446}, {596, 146}, {596, 446}};
+
+class WidgetTest : public ::testing::Test {
+  protected:
+    WidgetTest() { Fl_Group::current(nullptr); }
+
+    // The calls recorded since the last call of Frame, after drawing once.
+    std::vector<DrawCall> Frame(SplineWidget& widget) {
+        driver.calls.clear();
+        widget.draw();
+        return driver.calls;
+    }
+
+    RecordingDriver driver;  // installed before any widget exists: the constructor sets a font
+};
+
+std::vector<DrawCall> Slice(const std::vector<DrawCall>& calls, std::size_t from,
+                            std::size_t count) {
+    return std::vector<DrawCall>(calls.begin() + static_cast<long>(from),
+                                 calls.begin() + static_cast<long>(from + count));
+}
+
+TEST_F(WidgetTest, ConstructorSelectsTheFontAndStartsWithEverythingShown) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    ASSERT_EQ(driver.calls.size(), 1u);
+    EXPECT_EQ(driver.calls[0], Call("font", {FL_HELVETICA, 12}));
+    EXPECT_EQ(widget.Spline(), curve.get());
+    EXPECT_TRUE(widget.Refine_Needed());
+    EXPECT_TRUE(widget.Show_Labels());
+    EXPECT_TRUE(widget.Show_Polygon());
+    EXPECT_EQ(widget.Selected(), -1);
+    EXPECT_EQ(widget.Refined().Num_Controls(), 0);
+    EXPECT_STREQ(widget.label(), "SplineWidget");
+}
+
+TEST_F(WidgetTest, FirstFrameOfTheStartingCurve) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    const std::vector<DrawCall> frame = Frame(widget);
+
+    // Frame: white fill, clip, then the curve layer in black, 4 pixels wide.
+    const std::vector<DrawCall> head = {Call("color", {FL_WHITE}), Call("rectf", {0, 0, 800, 600}),
+                                        Call("push_clip", {0, 0, 800, 600}),
+                                        Call("color", {FL_BLACK}), Call("line_style", {0, 4, 0})};
+    ASSERT_GT(frame.size(), head.size());
+    EXPECT_EQ(Slice(frame, 0, head.size()), head);
+
+    // 35 refined points give 32 segments through 33 points of the curve, joined end to end.
+    constexpr std::size_t SEGMENTS = 32;
+    EXPECT_EQ(widget.Refined().Num_Controls(), 35);
+    EXPECT_FALSE(widget.Refine_Needed());
+    const std::vector<DrawCall> lines = Slice(frame, head.size(), SEGMENTS);
+    for (std::size_t k = 0; k < SEGMENTS; ++k) {
+        ASSERT_EQ(lines[k].op, "line") << k;
+        if (k > 0) {
+            EXPECT_EQ(lines[k].args[0], lines[k - 1].args[2]) << k;
+            EXPECT_EQ(lines[k].args[1], lines[k - 1].args[3]) << k;
+        }
+        // Sample k + 1 of the 32-fold refinement is the source curve at about (k + 1) / 32.
+        float p[2];
+        curve->EvaluatePoint((k + 1 - 0.001f) / SEGMENTS, p);
+        EXPECT_NEAR(lines[k].args[2], std::floor(p[0]), 1.0) << k;
+        EXPECT_NEAR(lines[k].args[3], std::floor(p[1]), 1.0) << k;
+    }
+    EXPECT_EQ(lines.front().args[0], 266);
+    EXPECT_EQ(lines.front().args[1], 350);
+    EXPECT_EQ(lines.back().args[2], 533);
+    EXPECT_EQ(lines.back().args[3], 250);
+
+    // Then the control points over it, and nothing else.
+    EXPECT_EQ(Slice(frame, head.size() + SEGMENTS, frame.size() - head.size() - SEGMENTS),
+              Tail(START_BOXES));
+}
+
+TEST_F(WidgetTest, NoCurveOrAnEmptyOneDrawsOnlyTheBackground) {
+    const std::vector<DrawCall> head = {Call("color", {FL_WHITE}), Call("rectf", {0, 0, 800, 600}),
+                                        Call("push_clip", {0, 0, 800, 600})};
+    SplineWidget none(0, 0, 800, 600, "SplineWidget", nullptr);
+    std::vector<DrawCall> expected = head;
+    expected.push_back(Call("pop_clip", {}));
+    EXPECT_EQ(Frame(none), expected);
+
+    // An empty curve resets the line style and selects red, but draws no red.
+    CubicBspline empty(2, false);
+    none.Set_Spline(&empty);
+    expected = head;
+    expected.push_back(Call("line_style", {0, 1, 0}));
+    expected.push_back(Call("color", {FL_RED}));
+    expected.push_back(Call("pop_clip", {}));
+    EXPECT_EQ(Frame(none), expected);
+    EXPECT_TRUE(none.Refine_Needed());
+
+    // A curve whose points are not (x, y) pairs is not drawn at all.
+    CubicBspline solid(3, false);
+    const float p[3] = {1, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        solid.Append_Control(p);
+    none.Set_Spline(&solid);
+    expected = head;
+    expected.push_back(Call("pop_clip", {}));
+    EXPECT_EQ(Frame(none), expected);
+    EXPECT_EQ(Send(none, FL_PUSH, 1, 2), 1);
+    EXPECT_EQ(none.Selected(), -1);
+    EXPECT_EQ(Key(none, 'r'), 1);
+    EXPECT_EQ(solid.Num_Controls(), 4);
+}
+
+TEST_F(WidgetTest, OneToThreePointsShowControlsButNoCurve) {
+    const std::vector<std::pair<float, float>> points = {{100, 150}, {200, 250}, {300, 150}};
+    for (std::size_t n = 1; n <= points.size(); ++n) {
+        auto curve = std::make_unique<CubicBspline>(2, false);
+        std::vector<std::pair<int, int>> boxes;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float p[2] = {points[i].first, points[i].second};
+            curve->Append_Control(p);
+            boxes.emplace_back(static_cast<int>(p[0]) - 4, static_cast<int>(p[1]) - 4);
+        }
+        SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+        const std::vector<DrawCall> frame = Frame(widget);
+        EXPECT_EQ(Slice(frame, 3, frame.size() - 3), Tail(boxes)) << n << " points";
+        EXPECT_TRUE(widget.Refine_Needed());
+        EXPECT_EQ(widget.Refined().Num_Controls(), 0);
+    }
+}
+
+TEST_F(WidgetTest, CoordinatesAreFlooredNotRounded) {
+    // Four coinciding points: the whole curve is that one point.
+    auto curve = Curve({{10.7f, 20.2f}, {10.7f, 20.2f}, {10.7f, 20.2f}, {10.7f, 20.2f}});
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Frame(widget);
+    const std::vector<DrawCall> lines = driver.Lines(CURVE_WIDTH);
+    ASSERT_FALSE(lines.empty());
+    for (const DrawCall& line : lines)
+        EXPECT_EQ(line, Call("line", {10, 20, 10, 20}));
+
+    auto negative = Curve({{10.7f, -0.2f}});
+    widget.Set_Spline(negative.get());
+    const std::vector<DrawCall> frame = Frame(widget);
+    EXPECT_EQ(Slice(frame, 3, frame.size() - 3), Tail({{6, -5}}));
+}
+
+TEST_F(WidgetTest, AnOffsetWidgetDrawsShiftedAndClipsToItself) {
+    auto curve = Starting_Curve();
+    SplineWidget shifted(50, 30, 400, 300, "SplineWidget", curve.get());
+    SplineWidget origin(0, 0, 400, 300, "SplineWidget", curve.get());
+    const std::vector<DrawCall> moved = Frame(shifted);
+    const std::vector<DrawCall> still = Frame(origin);
+    ASSERT_EQ(moved.size(), still.size());
+    EXPECT_EQ(moved[1], Call("rectf", {50, 30, 400, 300}));
+    EXPECT_EQ(moved[2], Call("push_clip", {50, 30, 400, 300}));
+    for (std::size_t i = 3; i < moved.size(); ++i) {
+        std::vector<double> expected = still[i].args;
+        if (still[i].op == "line" || still[i].op == "arc" || still[i].op == "text") {
+            const std::size_t coordinates = still[i].op == "line" ? 4 : 2;
+            for (std::size_t k = 0; k < coordinates; ++k)
+                expected[k] += k % 2 == 0 ? 50 : 30;
+        }
+        EXPECT_EQ(moved[i], (DrawCall{still[i].op, expected, still[i].text})) << i;
+    }
+    // Events are taken in window coordinates, as they come.
+    EXPECT_EQ(Send(shifted, FL_PUSH, 200, 150), 1);
+    EXPECT_EQ(shifted.Selected(), 0);
+}
+
+TEST_F(WidgetTest, AClosedCurveIsDrawnAllRoundWithAnOpenPolygon) {
+    auto curve = Curve({{100, 100}, {300, 100}, {300, 300}, {100, 300}}, true);
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    const std::vector<DrawCall> frame = Frame(widget);
+    const int m = widget.Refined().Num_Controls();
+    EXPECT_TRUE(widget.Refined().Loop());
+    const std::vector<DrawCall> lines = driver.Lines(CURVE_WIDTH);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(m));
+    // The last segment ends next to where the first began.
+    EXPECT_NEAR(lines.back().args[2], lines.front().args[0], 1.0);
+    EXPECT_NEAR(lines.back().args[3], lines.front().args[1], 1.0);
+    const std::vector<DrawCall> tail = Tail({{96, 96}, {296, 96}, {296, 296}, {96, 296}});
+    EXPECT_EQ(Slice(frame, frame.size() - tail.size(), tail.size()), tail);
+}
+
+TEST_F(WidgetTest, TheDrawingCopyIsRebuiltOnlyAfterAnEdit) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Frame(widget);
+    const std::vector<DrawCall> first_curve = driver.Lines(CURVE_WIDTH);
+
+    // The curve changes behind the widget's back: without an edit through the widget, later
+    // frames still draw the copy made for the first one, toggles included.
+    const float moved[2] = {400, 500};
+    curve->Set_Control(moved, 1);
+    Frame(widget);
+    EXPECT_EQ(driver.Lines(CURVE_WIDTH), first_curve);
+    EXPECT_EQ(Key(widget, 'p'), 1);
+    EXPECT_FALSE(widget.Refine_Needed());
+    Frame(widget);
+    EXPECT_EQ(driver.Lines(CURVE_WIDTH), first_curve);
+
+    // A drag marks the copy stale; the next frame rebuilds it from the curve as it is now.
+    Send(widget, FL_PUSH, 600, 450);
+    Send(widget, FL_DRAG, 600, 451);
+    EXPECT_TRUE(widget.Refine_Needed());
+    Frame(widget);
+    EXPECT_FALSE(widget.Refine_Needed());
+    EXPECT_NE(driver.Lines(CURVE_WIDTH), first_curve);
+}
+
+struct PickCase {
+    const char* name;
+    std::vector<std::pair<float, float>> points;
+    int x, y;
+    int expected;
+};
+
+TEST_F(WidgetTest, PickingTakesTheNearestPointStrictlyWithinTenPixels) {
+    const std::vector<PickCase> cases = {
+        {"squared distance 100 misses", {{100, 100}}, 106, 108, -1},
+        {"squared distance 85 hits", {{100, 100}}, 106, 107, 0},
+        {"left and up count the same", {{100, 100}}, 94, 93, 0},
+        {"ties go to the lower index", {{100, 100}, {110, 100}}, 105, 100, 0},
+        {"the nearer point wins", {{100, 100}, {108, 100}}, 105, 100, 1},
+        {"a point under the pointer wins", {{104, 100}, {105, 100}}, 105, 100, 1},
+        {"far from every point", {{100, 100}, {200, 200}}, 150, 150, -1},
+        {"fractional coordinates", {{100.5f, 100}}, 110, 100, 0},
+    };
+    for (const PickCase& c : cases) {
+        auto curve = std::make_unique<CubicBspline>(2, false);
+        for (const auto& [x, y] : c.points) {
+            const float p[2] = {x, y};
+            curve->Append_Control(p);
+        }
+        SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+        EXPECT_EQ(widget.Nearest_Control(c.x, c.y), c.expected) << c.name;
+        EXPECT_EQ(Send(widget, FL_PUSH, c.x, c.y), 1) << c.name;
+        EXPECT_EQ(widget.Selected(), c.expected) << c.name;
+    }
+}
+
+TEST_F(WidgetTest, DraggingPutsThePointUnderThePointerUntilRelease) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Frame(widget);
+
+    // A press and release with no drag change nothing and ask for no redraw.
+    widget.clear_damage();
+    EXPECT_EQ(Send(widget, FL_PUSH, 203, 154), 1);
+    EXPECT_EQ(Send(widget, FL_RELEASE, 203, 154), 1);
+    EXPECT_EQ(widget.damage(), 0);
+    EXPECT_EQ(Point(*curve, 1), (std::vector<float>{200, 450}));
+
+    // Pressed 3 across and 4 down, the first drag event puts the point at the pointer.
+    EXPECT_EQ(Send(widget, FL_PUSH, 203, 154), 1);
+    EXPECT_EQ(widget.Selected(), 0);
+    EXPECT_EQ(Send(widget, FL_DRAG, 203, 154), 1);
+    EXPECT_EQ(Point(*curve, 0), (std::vector<float>{203, 154}));
+    EXPECT_NE(widget.damage(), 0);
+    EXPECT_TRUE(widget.Refine_Needed());
+
+    // Past the window's edge the point follows, negative coordinates included.
+    EXPECT_EQ(Send(widget, FL_DRAG, -30, -7), 1);
+    EXPECT_EQ(Point(*curve, 0), (std::vector<float>{-30, -7}));
+    const std::vector<DrawCall> frame = Frame(widget);
+    EXPECT_EQ(Slice(frame, frame.size() - Tail(START_BOXES).size() + 1, 3),
+              (std::vector<DrawCall>{Call("color", {FL_RED}), Call("arc", {-34, -11, 8, 8, 0, 360}),
+                                     Call("text", {-34, -11}, "0")}));
+
+    // After the release, drags are declined and change nothing.
+    EXPECT_EQ(Send(widget, FL_RELEASE, -30, -7), 1);
+    EXPECT_EQ(widget.Selected(), -1);
+    widget.clear_damage();
+    EXPECT_EQ(Send(widget, FL_DRAG, 300, 300), 0);
+    EXPECT_EQ(Point(*curve, 0), (std::vector<float>{-30, -7}));
+    EXPECT_EQ(widget.damage(), 0);
+
+    // A drag that began away from every point picks none on the way.
+    EXPECT_EQ(Send(widget, FL_PUSH, 400, 400), 1);
+    EXPECT_EQ(Send(widget, FL_DRAG, 600, 150), 0);
+    EXPECT_EQ(Send(widget, FL_DRAG, 601, 151), 0);
+    EXPECT_EQ(Point(*curve, 2), (std::vector<float>{600, 150}));
+}
+
+TEST_F(WidgetTest, ADragIsDeclinedOnceItsPointIsGone) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Send(widget, FL_PUSH, 600, 450);
+    ASSERT_EQ(widget.Selected(), 3);
+    curve->Delete_Control(3);
+    EXPECT_EQ(Send(widget, FL_DRAG, 500, 500), 0);
+    EXPECT_EQ(curve->Num_Controls(), 3);
+    widget.Set_Spline(nullptr);
+    EXPECT_EQ(Send(widget, FL_DRAG, 500, 500), 0);
+    EXPECT_EQ(Send(widget, FL_PUSH, 500, 500), 1);
+    EXPECT_EQ(widget.Selected(), -1);
+}
+
+TEST_F(WidgetTest, RefineDuringADragMovesThePointWithTheSameIndex) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Send(widget, FL_PUSH, 200, 450);
+    ASSERT_EQ(widget.Selected(), 1);
+    EXPECT_EQ(Key(widget, 'r'), 1);
+    EXPECT_EQ(widget.Selected(), 1);
+    ASSERT_EQ(curve->Num_Controls(), 5);
+    const std::vector<float> refined_point_1 = {250, 375};
+    EXPECT_EQ(Point(*curve, 1), refined_point_1);
+    Send(widget, FL_DRAG, 210, 440);
+    EXPECT_EQ(Point(*curve, 1), (std::vector<float>{210, 440}));
+    EXPECT_EQ(Point(*curve, 0), (std::vector<float>{200, 300}));
+    EXPECT_EQ(Point(*curve, 2), (std::vector<float>{400, 300}));
+}
+
+struct EventCase {
+    const char* name;
+    int event;
+    int key;
+    int result;
+    bool redraws;
+};
+
+TEST_F(WidgetTest, EveryEventAndKeyHasItsAnswer) {
+    const std::vector<EventCase> cases = {
+        {"push", FL_PUSH, 0, 1, false},
+        {"release", FL_RELEASE, 0, 1, false},
+        {"enter", FL_ENTER, 0, 0, false},
+        {"leave", FL_LEAVE, 0, 0, false},
+        {"drag with nothing picked", FL_DRAG, 0, 0, false},
+        {"focus", FL_FOCUS, 0, 1, false},
+        {"unfocus", FL_UNFOCUS, 0, 1, false},
+        {"r", FL_KEYBOARD, 'r', 1, true},
+        {"p", FL_KEYBOARD, 'p', 1, true},
+        {"l", FL_KEYBOARD, 'l', 1, true},
+        {"capital R is not the key code of the r key", FL_KEYBOARD, 'R', 0, false},
+        {"x", FL_KEYBOARD, 'x', 0, false},
+        {"escape", FL_KEYBOARD, FL_Escape, 0, false},
+        {"shift", FL_KEYBOARD, FL_Shift_L, 0, false},
+        {"event code 0", 0, 0, 0, false},
+    };
+    for (const EventCase& c : cases) {
+        auto curve = Starting_Curve();
+        SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+        widget.clear_damage();
+        Fl::e_keysym = c.key;
+        EXPECT_EQ(Send(widget, c.event, 700, 50), c.result) << c.name;
+        EXPECT_EQ(widget.damage() != 0, c.redraws) << c.name;
+    }
+    // Every code past the keyboard event is declined and changes nothing.
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Send(widget, FL_PUSH, 200, 150);
+    for (int event = FL_KEYBOARD + 1; event <= 30; ++event) {
+        Fl::e_keysym = 'r';
+        EXPECT_EQ(Send(widget, event, 300, 300), 0) << event;
+    }
+    EXPECT_EQ(curve->Num_Controls(), 4);
+    EXPECT_EQ(widget.Selected(), 0);
+    EXPECT_EQ(Point(*curve, 0), (std::vector<float>{200, 150}));
+}
+
+TEST_F(WidgetTest, TogglesHideAndRestoreThePolygonAndTheNumbers) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    const std::vector<DrawCall> shown = Frame(widget);
+    const std::vector<DrawCall> curve_layer(shown.begin(), shown.begin() + 37);
+    struct Step {
+        int key;
+        bool labels, polygon;
+    };
+    for (const Step& step : {Step{'p', true, false}, Step{'l', false, false},
+                             Step{'p', false, true}, Step{'l', true, true}}) {
+        Key(widget, step.key);
+        std::vector<DrawCall> expected = curve_layer;
+        for (const DrawCall& call : Tail(START_BOXES, step.labels, step.polygon))
+            expected.push_back(call);
+        EXPECT_EQ(Frame(widget), expected) << char(step.key);
+    }
+    EXPECT_EQ(Frame(widget), shown);
+}
+
+TEST_F(WidgetTest, RefineKeepsTheCurveAndGrowsTheCount) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Frame(widget);
+    const std::vector<DrawCall> before = driver.Lines(CURVE_WIDTH);
+    for (const int expected : {5, 7, 11, 19, 35}) {
+        Key(widget, 'r');
+        EXPECT_EQ(curve->Num_Controls(), expected);
+        EXPECT_TRUE(widget.Refine_Needed());
+        Frame(widget);
+        const std::vector<DrawCall> after = driver.Lines(CURVE_WIDTH);
+        // The refined copy gets denser but the drawn curve stays where it was.
+        ASSERT_FALSE(after.empty());
+        EXPECT_NEAR(after.front().args[0], before.front().args[0], 1.0);
+        EXPECT_NEAR(after.front().args[1], before.front().args[1], 1.0);
+        EXPECT_NEAR(after.back().args[2], before.back().args[2], 1.0);
+        EXPECT_NEAR(after.back().args[3], before.back().args[3], 1.0);
+        EXPECT_EQ(driver.Count("arc"), static_cast<std::size_t>(expected));
+    }
+}
+
+TEST_F(WidgetTest, QuitEndsTheProcessWithStatusZero) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    EXPECT_EXIT(Key(widget, 'q'), ::testing::ExitedWithCode(0), "");
+    Send(widget, FL_PUSH, 200, 150);
+    Send(widget, FL_DRAG, 250, 150);
+    EXPECT_EXIT(Key(widget, 'q'), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

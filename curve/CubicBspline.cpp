@@ -263,8 +263,13 @@ bool CubicBspline::Within_Tolerance(float tol) const {
 
 void CubicBspline::Refine_Tolerance(CubicBspline* target, float tol) const {
     Refine(target);
-    // The count limit also bounds the loop for a tolerance that is never met (0, NaN
-    // coordinates): each step doubles the count.
-    while (!target->Within_Tolerance(tol) && target->Refined_Count() <= MAX_CONTROLS)
+    // A tolerance that is never met (0, NaN coordinates) must not loop for ever. Steps that add
+    // points end at the count limit; an open curve of 3 points refines to 3 points again, and
+    // rounding can keep such a triple bent for good, so a step that adds none ends the loop.
+    for (;;) {
+        const std::int32_t next = target->Refined_Count();
+        if (target->Within_Tolerance(tol) || next > MAX_CONTROLS || next <= target->num_controls)
+            return;
         target->Refine(target);
+    }
 }

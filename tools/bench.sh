@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs them: the curve operations and a drag frame
+# beside flat baselines, and a drag frame in a real X window (under xvfb-run when no display
+# is set) beside a replay of its drawing calls. Prints a table of figures and ratios.
+# Extra arguments go to the benchmark program (Google Benchmark's --benchmark_* options).
+#
+# A timing never fails this script: only a failed build or a baseline that does not draw what
+# the editor draws does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh bench
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBSPLINE_BENCH=ON -DBSPLINE_TESTS=OFF \
+    >/dev/null
+cmake --build build/bench --target bspline_bench -j "$(nproc)" >/dev/null
+
+# Short runs, repeated and shuffled so that a burst of load on a shared machine falls on few
+# of them; the table takes the median of the repetitions.
+args=(--benchmark_min_time=0.05 --benchmark_repetitions=5
+    --benchmark_enable_random_interleaving=true --benchmark_color=false "$@")
+if [[ -n "${DISPLAY:-}" ]]; then
+    build/bench/bench/bspline_bench "${args[@]}"
+else
+    xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench/bspline_bench "${args[@]}"
+fi

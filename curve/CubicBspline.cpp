@@ -1,5 +1,6 @@
 #include "curve/CubicBspline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -58,6 +59,87 @@ float** Build_Copy(const float* const* source, std::uint16_t count, std::uint16_
             point[k] = source[i][k];
     }
     return copy.Release();
+}
+
+// Index i (at least 0) taken around a closed list of n points: i % n without the integer
+// division in the common case where i is already in range.
+std::int32_t Wrap(std::int32_t i, std::int32_t n) {
+    return i < n ? i : i % n;
+}
+
+// The points of a polygon by index: a curve's own point arrays...
+struct PointArrays {
+    const float* const* controls;
+    const float* operator()(std::int32_t i) const { return controls[i]; }
+};
+
+// ...or a flat scratch polygon of `dim` floats per point.
+struct FlatPolygon {
+    const float* values;
+    std::uint16_t dim;
+    const float* operator()(std::int32_t i) const {
+        return values + static_cast<std::size_t>(i) * dim;
+    }
+};
+
+// Step s of a subdivision of the n points `point`: the edge point, the midpoint of points s
+// and s + 1, and, when `vertex` is not null, the vertex point of point s + 1.
+template <class Points>
+void Subdivide_At(const Points& point, std::int32_t n, std::uint16_t dim, std::int32_t s,
+                  float* edge, float* vertex) {
+    const float* const q0 = point(Wrap(s, n));
+    const float* const q1 = point(Wrap(s + 1, n));
+    const float* const q2 = point(Wrap(s + 2, n));
+    for (std::uint16_t k = 0; k < dim; ++k) {
+        edge[k] = (q0[k] + q1[k]) * 0.5f;
+        if (vertex != nullptr)
+            vertex[k] = (6.0f * q1[k] + q0[k] + q2[k]) * 0.125f;
+    }
+}
+
+// The whole subdivision step of the n points `point` into the m points of `out`, flat.
+template <class Points>
+void Subdivide(const Points& point, std::int32_t n, std::uint16_t dim, std::int32_t m, float* out) {
+    for (std::int32_t s = 0; 2 * s < m; ++s) {
+        float* const edge = out + static_cast<std::size_t>(2 * s) * dim;
+        Subdivide_At(point, n, dim, s, edge, 2 * s + 1 < m ? edge + dim : nullptr);
+    }
+}
+
+// The flatness test of Within_Tolerance on the n points `point`.
+template <class Points>
+bool Polygon_Within(const Points& point, std::int32_t n, bool loop, std::uint16_t dim, float tol) {
+    const std::int32_t triples = loop ? n : n - 2;
+    const float tol2 = tol * tol;
+    for (std::int32_t s = 0; s < triples; ++s) {
+        const float* const q0 = point(Wrap(s, n));
+        const float* const q1 = point(Wrap(s + 1, n));
+        const float* const q2 = point(Wrap(s + 2, n));
+        // v = q1 - q0 and w = q2 - q0, coordinate by coordinate; w is formed again where it is
+        // needed rather than kept, so the test needs no scratch storage.
+        float dot = 0.0f;
+        float len2 = 0.0f;
+        for (std::uint16_t k = 0; k < dim; ++k) {
+            const float v = q1[k] - q0[k];
+            const float w = q2[k] - q0[k];
+            dot = dot + v * w;
+            len2 = len2 + w * w;
+        }
+        // Coinciding outer points: the middle one passes wherever it lies.
+        if (len2 == 0.0f)
+            continue;
+        // Squared distance of q1 from its foot on the whole line through q0 and q2.
+        float dist2 = 0.0f;
+        for (std::uint16_t k = 0; k < dim; ++k) {
+            const float w = q2[k] - q0[k];
+            const float foot = dot * w / len2 + q0[k];
+            const float d = q1[k] - foot;
+            dist2 = dist2 + d * d;
+        }
+        if (dist2 > tol2)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -177,17 +259,20 @@ void CubicBspline::Evaluate(float t, float* out, bool derivative) const {
         w[3] = u3;
     }
 
-    for (std::uint16_t q = 0; q < dim; ++q)
-        out[q] = 0.0f;
     // i % n first: i + 3 may not fit an int32 on a closed curve.
-    const std::int32_t first = i % n;
-    for (std::int32_t k = 0; k < 4; ++k) {
-        const float* const point = controls[(first + k) % n];
-        for (std::uint16_t q = 0; q < dim; ++q)
-            out[q] = out[q] + w[k] * point[q];
+    const std::int32_t first = Wrap(i, n);
+    const float* point[4];
+    for (std::int32_t k = 0; k < 4; ++k)
+        point[k] = controls[Wrap(first + k, n)];
+    // Each coordinate is summed from 0 over the four points in order, then divided by 6. The
+    // sum is kept in a local rather than in `out`, which the compiler would have to store and
+    // reload after every addition.
+    for (std::uint16_t q = 0; q < dim; ++q) {
+        float sum = 0.0f;
+        for (std::int32_t k = 0; k < 4; ++k)
+            sum = sum + w[k] * point[k][q];
+        out[q] = sum / 6.0f;
     }
-    for (std::uint16_t q = 0; q < dim; ++q)
-        out[q] = out[q] / 6.0f;
 }
 
 std::int32_t CubicBspline::Refined_Count(std::int32_t count, bool loop) {
@@ -202,20 +287,24 @@ void CubicBspline::Refine(CubicBspline* target) const {
     if (m > MAX_CONTROLS)
         throw new GenericException(REFINE_TOO_MANY);
 
-    // Every new point is built before the target is touched, so the target may be this curve.
     const std::int32_t n = num_controls;
+    // A separate target that already holds as many points of the same size (the drawing copy,
+    // redrawn after each drag) takes the new values in its own point arrays: no allocation.
+    if (target != this && target->controls != nullptr && target->num_controls == m &&
+        target->dim == dim) {
+        for (std::int32_t s = 0; 2 * s < m; ++s)
+            Subdivide_At(PointArrays{controls}, n, dim, s, target->controls[2 * s],
+                         2 * s + 1 < m ? target->controls[2 * s + 1] : nullptr);
+        target->loop = loop;
+        return;
+    }
+
+    // Every new point is built before the target is touched, so the target may be this curve.
     NewPoints fresh(static_cast<std::size_t>(m), dim);
     for (std::int32_t s = 0; 2 * s < m; ++s) {
-        const float* const q0 = controls[s % n];
-        const float* const q1 = controls[(s + 1) % n];
-        const float* const q2 = controls[(s + 2) % n];
         float* const edge = fresh.Add(2 * s);
-        float* const vertex = 2 * s + 1 < m ? fresh.Add(2 * s + 1) : nullptr;
-        for (std::uint16_t k = 0; k < dim; ++k) {
-            edge[k] = (q0[k] + q1[k]) * 0.5f;
-            if (vertex != nullptr)
-                vertex[k] = (6.0f * q1[k] + q0[k] + q2[k]) * 0.125f;
-        }
+        Subdivide_At(PointArrays{controls}, n, dim, s, edge,
+                     2 * s + 1 < m ? fresh.Add(2 * s + 1) : nullptr);
     }
 
     const std::uint16_t new_dim = dim;
@@ -228,48 +317,51 @@ void CubicBspline::Refine(CubicBspline* target) const {
 }
 
 bool CubicBspline::Within_Tolerance(float tol) const {
-    const std::int32_t n = num_controls;
-    const std::int32_t triples = loop ? n : n - 2;
-    const float tol2 = tol * tol;
-    std::vector<float> v(dim);
-    std::vector<float> w(dim);
-    for (std::int32_t s = 0; s < triples; ++s) {
-        const float* const q0 = controls[s % n];
-        const float* const q1 = controls[(s + 1) % n];
-        const float* const q2 = controls[(s + 2) % n];
-        float dot = 0.0f;
-        float len2 = 0.0f;
-        for (std::uint16_t k = 0; k < dim; ++k) {
-            v[k] = q1[k] - q0[k];
-            w[k] = q2[k] - q0[k];
-            dot = dot + v[k] * w[k];
-            len2 = len2 + w[k] * w[k];
-        }
-        // Coinciding outer points: the middle one passes wherever it lies.
-        if (len2 == 0.0f)
-            continue;
-        // Squared distance of q1 from its foot on the whole line through q0 and q2.
-        float dist2 = 0.0f;
-        for (std::uint16_t k = 0; k < dim; ++k) {
-            const float foot = dot * w[k] / len2 + q0[k];
-            const float d = q1[k] - foot;
-            dist2 = dist2 + d * d;
-        }
-        if (dist2 > tol2)
-            return false;
-    }
-    return true;
+    return Polygon_Within(PointArrays{controls}, num_controls, loop, dim, tol);
 }
 
 void CubicBspline::Refine_Tolerance(CubicBspline* target, float tol) const {
-    Refine(target);
+    std::int32_t count = Refined_Count();
+    if (count > MAX_CONTROLS)
+        throw new GenericException(REFINE_TOO_MANY);
+    // The steps are taken in flat scratch polygons, so that they allocate no point arrays; only
+    // the last polygon becomes the target's points. This curve is read only in the first step,
+    // so it may be the target.
+    const std::uint16_t new_dim = dim;
+    const bool new_loop = loop;
+    std::vector<float> polygon(static_cast<std::size_t>(count) * new_dim);
+    Subdivide(PointArrays{controls}, num_controls, new_dim, count, polygon.data());
+    std::vector<float> next;
     // A tolerance that is never met (0, NaN coordinates) must not loop for ever. Steps that add
     // points end at the count limit; an open curve of 3 points refines to 3 points again, and
     // rounding can keep such a triple bent for good, so a step that adds none ends the loop.
     for (;;) {
-        const std::int32_t next = target->Refined_Count();
-        if (target->Within_Tolerance(tol) || next > MAX_CONTROLS || next <= target->num_controls)
-            return;
-        target->Refine(target);
+        const FlatPolygon points{polygon.data(), new_dim};
+        const std::int32_t next_count = Refined_Count(count, new_loop);
+        if (Polygon_Within(points, count, new_loop, new_dim, tol) || next_count > MAX_CONTROLS ||
+            next_count <= count)
+            break;
+        next.resize(static_cast<std::size_t>(next_count) * new_dim);
+        Subdivide(points, count, new_dim, next_count, next.data());
+        polygon.swap(next);
+        count = next_count;
     }
+
+    const FlatPolygon points{polygon.data(), new_dim};
+    // A target that already holds as many points of the same size (the drawing copy, redrawn
+    // after each drag) takes the values in its own point arrays.
+    if (target->controls != nullptr && target->num_controls == count && target->dim == new_dim) {
+        for (std::int32_t i = 0; i < count; ++i)
+            std::copy(points(i), points(i) + new_dim, target->controls[i]);
+        target->loop = new_loop;
+        return;
+    }
+    NewPoints fresh(static_cast<std::size_t>(count), new_dim);
+    for (std::int32_t i = 0; i < count; ++i)
+        std::copy(points(i), points(i) + new_dim, fresh.Add(static_cast<std::size_t>(i)));
+    target->Delete_Controls();
+    target->dim = new_dim;
+    target->num_controls = static_cast<std::uint16_t>(count);
+    target->controls = fresh.Release();
+    target->loop = new_loop;
 }

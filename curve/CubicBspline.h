@@ -51,7 +51,7 @@ class CubicBspline {
     // through them (a negative `tol` acts as its magnitude).
     bool Within_Tolerance(float tol) const;
     // Refines once into `target`, then refines `target` in place until it is within `tol`,
-    // or until one more step would exceed MAX_CONTROLS.
+    // or until one more step would exceed MAX_CONTROLS or add no points (an open triple).
     void Refine_Tolerance(CubicBspline* target, float tol) const;
 
     // The number of control points that one Refine step makes of this curve (0 for an open

@@ -28,4 +28,6 @@ GenericException& GenericException::operator=(const GenericException& other) {
     return *this;
 }
 
-GenericException::~GenericException() { delete[] message; }
+GenericException::~GenericException() {
+    delete[] message;
+}

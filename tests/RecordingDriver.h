@@ -14,7 +14,7 @@
 struct DrawCall {
     std::string op;
     std::vector<double> args;
-    std::string text;  // for text calls
+    std::string text; // for text calls
 
     bool operator==(const DrawCall& other) const {
         return op == other.op && args == other.args && text == other.text;
@@ -68,12 +68,16 @@ class RecordingDriver : public Fl_Graphics_Driver {
         Fl_Graphics_Driver::color(c);
         Record("color", {static_cast<double>(c)});
     }
-    void color(uchar r, uchar g, uchar b) override { Record("color_rgb", {1.0 * r, 1.0 * g, 1.0 * b}); }
+    void color(uchar r, uchar g, uchar b) override {
+        Record("color_rgb", {1.0 * r, 1.0 * g, 1.0 * b});
+    }
     void font(Fl_Font face, Fl_Fontsize size) override {
         Fl_Graphics_Driver::font(face, size);
         Record("font", {1.0 * face, 1.0 * size});
     }
-    void rect(int x, int y, int w, int h) override { Record("rect", {1.0 * x, 1.0 * y, 1.0 * w, 1.0 * h}); }
+    void rect(int x, int y, int w, int h) override {
+        Record("rect", {1.0 * x, 1.0 * y, 1.0 * w, 1.0 * h});
+    }
     void rectf(int x, int y, int w, int h) override {
         Record("rectf", {1.0 * x, 1.0 * y, 1.0 * w, 1.0 * h});
     }
@@ -92,7 +96,8 @@ class RecordingDriver : public Fl_Graphics_Driver {
         Record("text", {1.0 * x, 1.0 * y}, std::string(str, static_cast<std::size_t>(n)));
     }
     void draw(int angle, const char* str, int n, int x, int y) override {
-        Record("text_angle", {1.0 * angle, 1.0 * x, 1.0 * y}, std::string(str, static_cast<std::size_t>(n)));
+        Record("text_angle", {1.0 * angle, 1.0 * x, 1.0 * y},
+               std::string(str, static_cast<std::size_t>(n)));
     }
     void point(int x, int y) override { Record("point", {1.0 * x, 1.0 * y}); }
     void arc(int x, int y, int w, int h, double a1, double a2) override {

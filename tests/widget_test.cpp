@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RecordingDriver.h"
@@ -84,7 +85,8 @@ std::vector<DrawCall> Tail(const std::vector<std::pair<int, int>>& boxes, bool l
     return calls;
 }
 
-const std::vector<std::pair<int, int>> START_BOXES = {{196, 146}, {196, 446}, {596, 146}, {596, 446}};
+const std::vector<std::pair<int, int>> START_BOXES = {
+    {196, 146}, {196, 446}, {596, 146}, {596, 446}};
 
 class WidgetTest : public ::testing::Test {
   protected:
@@ -97,7 +99,7 @@ class WidgetTest : public ::testing::Test {
         return driver.calls;
     }
 
-    RecordingDriver driver;  // installed before any widget exists: the constructor sets a font
+    RecordingDriver driver; // installed before any widget exists: the constructor sets a font
 };
 
 std::vector<DrawCall> Slice(const std::vector<DrawCall>& calls, std::size_t from,
@@ -489,6 +491,96 @@ TEST_F(WidgetTest, QuitEndsTheProcessWithStatusZero) {
     Send(widget, FL_PUSH, 200, 150);
     Send(widget, FL_DRAG, 250, 150);
     EXPECT_EXIT(Key(widget, 'q'), ::testing::ExitedWithCode(0), "");
+}
+
+// Open: n points refine to 2n - 3, and drawing refines once more. From the four starting points
+// "r" reaches 2^14 + 3 points; the next step's drawing copy would need 65,539.
+constexpr int LARGEST_OPEN_COUNT = 16387;
+
+// Draws and checks what must hold at any count: the drawing copy within the 16-bit count, one
+// joined-up line per segment of it, no exception.
+void Expect_Whole_Curve_Drawn(SplineWidget& widget, RecordingDriver& driver) {
+    driver.calls.clear();
+    ASSERT_NO_THROW(widget.draw());
+    const CubicBspline& copy = widget.Refined();
+    const std::size_t m = copy.Num_Controls();
+    const std::vector<DrawCall> lines = driver.Lines(CURVE_WIDTH);
+    ASSERT_EQ(lines.size(), copy.Loop() ? m : m - 3);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        ASSERT_EQ(lines[k].args[0], lines[k - 1].args[2]) << k;
+        ASSERT_EQ(lines[k].args[1], lines[k - 1].args[3]) << k;
+    }
+    // The last sample lies just before the end of the copy's range.
+    float end[2];
+    const float last = std::nextafter(static_cast<float>(lines.size()), 0.0f);
+    copy.EvaluatePoint(last, end);
+    EXPECT_NEAR(lines.back().args[2], std::floor(end[0]), 1.0);
+    EXPECT_NEAR(lines.back().args[3], std::floor(end[1]), 1.0);
+}
+
+TEST_F(WidgetTest, RefineStopsWhereTheDrawingCopyWouldOverflow) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    int expected = 4;
+    while (expected != LARGEST_OPEN_COUNT) {
+        Key(widget, 'r');
+        expected = 2 * expected - 3;
+        ASSERT_EQ(curve->Num_Controls(), expected);
+    }
+    widget.clear_damage();
+    EXPECT_EQ(Key(widget, 'r'), 1);
+    EXPECT_EQ(curve->Num_Controls(), LARGEST_OPEN_COUNT);
+    EXPECT_EQ(widget.damage(), 0);
+    Expect_Whole_Curve_Drawn(widget, driver);
+    EXPECT_EQ(widget.Refined().Num_Controls(), 2 * LARGEST_OPEN_COUNT - 3);
+
+    // Points dragged far away make a polygon that would need many more steps: the copy
+    // stops at the count limit and still draws the whole curve.
+    for (const auto& [index, x, y] : {std::tuple{0, -5000, 9000}, std::tuple{8000, 30000, -20000},
+                                      std::tuple{LARGEST_OPEN_COUNT - 1, 900, 700}}) {
+        const std::vector<float> p = Point(*curve, index);
+        Send(widget, FL_PUSH, static_cast<int>(p[0]), static_cast<int>(p[1]));
+        ASSERT_GE(widget.Selected(), 0) << index;
+        Send(widget, FL_DRAG, x, y);
+        Send(widget, FL_RELEASE, x, y);
+    }
+    Expect_Whole_Curve_Drawn(widget, driver);
+    EXPECT_FALSE(widget.Refined().Within_Tolerance(SplineWidget::DRAW_TOLERANCE));
+    EXPECT_LE(widget.Refined().Num_Controls(), CubicBspline::MAX_CONTROLS);
+    EXPECT_EXIT(Key(widget, 'q'), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WidgetTest, AClosedCurveStopsRefiningAtItsOwnLimit) {
+    // Closed: n points refine to 2n, so one more step from 16,384 would need a drawing copy
+    // of 65,536.
+    constexpr int LARGEST_CLOSED_COUNT = 16384;
+    auto curve = Curve({{100, 100}, {300, 100}, {300, 300}, {100, 300}}, true);
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    for (int i = 0; i < 20; ++i)
+        Key(widget, 'r');
+    EXPECT_EQ(curve->Num_Controls(), LARGEST_CLOSED_COUNT);
+    Expect_Whole_Curve_Drawn(widget, driver);
+}
+
+TEST_F(WidgetTest, ACurveTooDenseToRefineIsDrawnFromItself) {
+    // Past 32,769 open points one more step cannot be counted, and single-precision samples
+    // i - 0.001 past 32,768 would round up onto the knot.
+    for (const bool loop : {false, true}) {
+        constexpr std::uint16_t DENSE = 40000;
+        std::vector<std::vector<float>> points(DENSE);
+        std::vector<const float*> rows(DENSE);
+        for (std::size_t i = 0; i < DENSE; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / DENSE;
+            points[i] = {400 + 300 * std::cos(angle), 300 + 250 * std::sin(angle)};
+            rows[i] = points[i].data();
+        }
+        CubicBspline dense(2, DENSE, rows.data(), loop);
+        SplineWidget widget(0, 0, 800, 600, "SplineWidget", &dense);
+        Expect_Whole_Curve_Drawn(widget, driver);
+        EXPECT_EQ(widget.Refined().Num_Controls(), DENSE) << loop;
+        EXPECT_EQ(Key(widget, 'r'), 1);
+        EXPECT_EQ(dense.Num_Controls(), DENSE) << loop;
+    }
 }
 
 } // namespace

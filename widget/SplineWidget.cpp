@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr std::uint16_t WIDGET_DIM = 2;  // the widget works on (x, y) points only
+constexpr std::uint16_t WIDGET_DIM = 2; // the widget works on (x, y) points only
 constexpr int FONT_SIZE = 12;
 constexpr int CURVE_WIDTH = 4;
-constexpr int CIRCLE_SIZE = 8;  // the circle's box; the control point is at its centre
+constexpr int CIRCLE_SIZE = 8; // the circle's box; the control point is at its centre
 constexpr int CIRCLE_OFFSET = CIRCLE_SIZE / 2;
 constexpr double FULL_CIRCLE = 360.0;
 // A point is picked when its squared distance from the pointer is below this (10 pixels).
@@ -22,7 +22,7 @@ constexpr double PICK_RADIUS_SQUARED = 100.0;
 constexpr float SAMPLE_BACKSTEP = 0.001f;
 // Coordinates far outside any screen are held here, so their pixel stays a valid int.
 constexpr float PIXEL_LIMIT = 1 << 24;
-constexpr int LABEL_SIZE = 12;  // room for any int in "%d"
+constexpr int LABEL_SIZE = 12; // room for any int in "%d"
 
 // The pixel of a coordinate: its floor, not the nearest integer.
 int Pixel(float v) {
@@ -58,7 +58,9 @@ void SplineWidget::Set_Spline(CubicBspline* s) {
     redraw();
 }
 
-bool SplineWidget::Has_Curve() const { return spline != nullptr && spline->Dim() == WIDGET_DIM; }
+bool SplineWidget::Has_Curve() const {
+    return spline != nullptr && spline->Dim() == WIDGET_DIM;
+}
 
 void SplineWidget::draw() {
     fl_color(FL_WHITE);

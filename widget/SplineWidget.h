@@ -45,12 +45,12 @@ class SplineWidget : public Fl_Widget {
     int Handle_Key(int key);
     void Refine_Spline();
 
-    CubicBspline* spline;  // the edited curve; not owned
-    CubicBspline refined;  // the drawing copy of `spline`, rebuilt when refine_needed is set
+    CubicBspline* spline; // the edited curve; not owned
+    CubicBspline refined; // the drawing copy of `spline`, rebuilt when refine_needed is set
     bool refine_needed;
     bool show_labels;
     bool show_polygon;
-    int selected;  // the control point being dragged, -1 for none
+    int selected; // the control point being dragged, -1 for none
 };
 
 #endif

@@ -1,0 +1,191 @@
+// A seeded storm of random events against the editor widget, with a frame drawn every few
+// events: nothing may crash, wrap, shrink or escape, and every drawn curve vertex must be a
+// point of the edited curve.
+
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Device.H>
+#include <FL/Fl_Group.H>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "widget/SplineWidget.h"
+
+namespace {
+
+constexpr int EVENTS = 100000;
+constexpr int LAST_EVENT_CODE = 30;
+// Events between frames. Once a point has been dragged far outside the window, every frame
+// refines its drawing copy up to the count limit: frames are spaced so the storm stays quick
+// under the sanitizers.
+constexpr int DRAW_EVERY = 64;
+constexpr int VERIFY_EVERY = 100; // frames between full checks against a fresh refinement
+constexpr int CURVE_WIDTH = 4;
+constexpr int FAR = 30000; // pointer positions far outside the window reach this
+
+// Keeps only what the storm checks: the curve's vertices of the last frame and a count of
+// the calls that draw nothing expected.
+class VertexDriver : public Fl_Graphics_Driver {
+  public:
+    std::vector<int> vertices; // x0, y0, x1, y1 of each curve line, in order
+    int unexpected = 0;
+
+    VertexDriver() : previous(fl_graphics_driver) { fl_graphics_driver = this; }
+    ~VertexDriver() override { fl_graphics_driver = previous; }
+    VertexDriver(const VertexDriver&) = delete;
+    VertexDriver& operator=(const VertexDriver&) = delete;
+
+  protected:
+    void line_style(int, int w, char*) override { width = w; }
+    void line(int x, int y, int x1, int y1) override {
+        if (width == CURVE_WIDTH)
+            vertices.insert(vertices.end(), {x, y, x1, y1});
+    }
+    void rectf(int, int, int, int) override { vertices.clear(); }
+    void arc(int, int, int, int, double, double) override {}
+    void draw(const char*, int, int, int) override {}
+    void push_clip(int, int, int, int) override {}
+    void pop_clip() override {}
+    void color(Fl_Color c) override { Fl_Graphics_Driver::color(c); }
+    void font(Fl_Font face, Fl_Fontsize size) override { Fl_Graphics_Driver::font(face, size); }
+    void line(int, int, int, int, int, int) override { ++unexpected; }
+    void rect(int, int, int, int) override { ++unexpected; }
+    void point(int, int) override { ++unexpected; }
+    void circle(double, double, double) override { ++unexpected; }
+
+  private:
+    Fl_Graphics_Driver* previous;
+    int width = 0;
+};
+
+int Pixel(float v) {
+    return static_cast<int>(std::floor(v));
+}
+
+// The vertices a frame must show: samples of a fresh refinement of the edited curve.
+std::vector<int> Expected_Vertices(const CubicBspline& edited) {
+    CubicBspline fresh(2, true);
+    if (edited.Refined_Count() <= CubicBspline::MAX_CONTROLS)
+        edited.Refine_Tolerance(&fresh, SplineWidget::DRAW_TOLERANCE);
+    else
+        fresh = edited;
+    const int m = fresh.Num_Controls();
+    const int last = fresh.Loop() ? m : m - 3;
+    std::vector<int> vertices;
+    float previous[2];
+    fresh.EvaluatePoint(0.0f, previous);
+    for (int i = 1; i <= last; ++i) {
+        float t = static_cast<float>(i) - 0.001f;
+        if (!(t < static_cast<float>(i)))
+            t = std::nextafter(static_cast<float>(i), 0.0f);
+        float p[2];
+        fresh.EvaluatePoint(t, p);
+        vertices.insert(vertices.end(),
+                        {Pixel(previous[0]), Pixel(previous[1]), Pixel(p[0]), Pixel(p[1])});
+        previous[0] = p[0];
+        previous[1] = p[1];
+    }
+    return vertices;
+}
+
+class Storm {
+  public:
+    explicit Storm(unsigned seed) : random(seed) {}
+
+    int Event() {
+        // Mouse events are the common case; every code up to 30 turns up.
+        std::uniform_int_distribution<int> kind(0, 99);
+        const int roll = kind(random);
+        if (roll < 20)
+            return FL_PUSH;
+        if (roll < 55)
+            return FL_DRAG;
+        if (roll < 70)
+            return FL_RELEASE;
+        if (roll < 85)
+            return FL_KEYBOARD;
+        return std::uniform_int_distribution<int>(0, LAST_EVENT_CODE)(random);
+    }
+    int Coordinate(int size) {
+        if (std::uniform_int_distribution<int>(0, 9)(random) == 0)
+            return std::uniform_int_distribution<int>(-FAR, FAR)(random);
+        return std::uniform_int_distribution<int>(0, size - 1)(random);
+    }
+    int Key() {
+        // "r" rarely, so the count climbs to its limit over the storm; never "q".
+        const int roll = std::uniform_int_distribution<int>(0, 999)(random);
+        if (roll < 1)
+            return 'r';
+        if (roll < 300)
+            return "pl"[roll % 2];
+        int key = 'q';
+        while (key == 'q')
+            key = std::uniform_int_distribution<int>(0, 0xffff)(random);
+        return key;
+    }
+
+  private:
+    std::mt19937 random;
+};
+
+TEST(WidgetStorm, RandomEventsNeverBreakTheEditor) {
+    constexpr int WIDTH = 800;
+    constexpr int HEIGHT = 600;
+    Fl_Group::current(nullptr);
+    VertexDriver driver;
+    CubicBspline curve(2, false);
+    for (const float p : {150.0f, 450.0f}) {
+        const float left[2] = {200, p};
+        curve.Append_Control(left);
+    }
+    for (const float p : {150.0f, 450.0f}) {
+        const float right[2] = {600, p};
+        curve.Append_Control(right);
+    }
+    SplineWidget widget(0, 0, WIDTH, HEIGHT, "SplineWidget", &curve);
+    Storm storm(20261212);
+
+    int count = curve.Num_Controls();
+    int frames = 0;
+    for (int e = 0; e < EVENTS; ++e) {
+        const int event = storm.Event();
+        Fl::e_x = storm.Coordinate(WIDTH);
+        Fl::e_y = storm.Coordinate(HEIGHT);
+        Fl::e_keysym = event == FL_KEYBOARD ? storm.Key() : 0;
+        ASSERT_NO_THROW(widget.handle(event)) << "event " << e;
+
+        ASSERT_GE(curve.Num_Controls(), count) << "event " << e;
+        count = curve.Num_Controls();
+        ASSERT_LT(widget.Selected(), count) << "event " << e;
+
+        if (e % DRAW_EVERY != 0 || widget.damage() == 0)
+            continue;
+        ASSERT_NO_THROW(widget.draw()) << "event " << e;
+        widget.clear_damage();
+        ++frames;
+        const CubicBspline& copy = widget.Refined();
+        ASSERT_LE(copy.Num_Controls(), CubicBspline::MAX_CONTROLS);
+        ASSERT_EQ(driver.vertices.size(), 4u * (copy.Num_Controls() - 3)) << "event " << e;
+        if (frames % VERIFY_EVERY == 0) {
+            ASSERT_EQ(driver.vertices, Expected_Vertices(curve)) << "event " << e;
+        }
+    }
+    EXPECT_EQ(driver.unexpected, 0);
+    EXPECT_GT(frames, EVENTS / DRAW_EVERY / 4);
+    // The storm reached the largest count the keys allow.
+    EXPECT_EQ(count, 16387);
+    widget.redraw();
+    widget.draw();
+    EXPECT_EQ(driver.vertices, Expected_Vertices(curve));
+    EXPECT_EXIT(
+        {
+            Fl::e_keysym = 'q';
+            widget.handle(FL_KEYBOARD);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 readonly picture=docs/bspline.png
 readonly wait_seconds=30
 
+bash tools/deps.sh docs
 if [[ -z $program ]]; then
-    bash tools/deps.sh run
     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBSPLINE_TESTS=OFF >/dev/null
     cmake --build build/release --target bspline -j "$(nproc)" >/dev/null
     program=$PWD/build/release/app/bspline

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the editor in a real X server of its own (Xvfb), driven by xdotool.
 # Usage: e2e.sh CASE PROGRAM XPROBE
-#   CASE: window | pixels | drag | exit_q | exit_escape | exit_close | leaks_escape | leaks_close
+#   CASE: window | pixels | drag | limit | exit_q | exit_escape | exit_close | leaks_escape | leaks_close
 # Every capture is kept as a PPM picture in ./e2e-out/CASE/ (the test's working directory), with
 # the logs of the X server and the program, to look at when a check fails.
 # shellcheck disable=SC2054 # checks are words like 200,150=red, not lists
@@ -218,6 +218,23 @@ check_exit() {
     end_program "$1"
 }
 
+# Holds "r" well past the largest count the keys reach (16387 points, after 14 steps), drags
+# the first point far, and wants the program to keep answering: the dragged circle is drawn,
+# "l" hides the numbers, and "q" still ends it with status 0.
+check_limit() {
+    local presses=20
+    start_program "$program"
+    focus
+    expect start "${start_circles[@]}"
+    xdotool key --delay 20 --repeat "$presses" r
+    # The first point has moved down onto the start of the curve, at about (266.7,350).
+    drag 1 266 350 40 560
+    expect dragged 36,546,43,555=shade 150,150=white
+    xdotool key l
+    expect labels_off 36,546,43,555=noshade
+    end_program q
+}
+
 # Runs the program under valgrind, edits a little, ends it the given way and wants no leak of
 # the program's own and no memory error (either makes valgrind end with status 99).
 check_leaks() {
@@ -250,6 +267,7 @@ case $case_name in
 window) check_window ;;
 pixels) check_pixels ;;
 drag) check_drag ;;
+limit) check_limit ;;
 exit_q | exit_escape | exit_close) check_exit "${case_name#exit_}" ;;
 leaks_escape | leaks_close) check_leaks "${case_name#leaks_}" ;;
 *) fail "unknown case" ;;

@@ -26,10 +26,13 @@ CubicBspline* spline = nullptr;
 bool Open_Display() {
     Display* const display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        std::fprintf(stderr,
-                     "bspline: cannot open the X display \"%s\" (is DISPLAY set? without a "
-                     "screen, try xvfb-run)\n",
-                     XDisplayName(nullptr));
+        const char* const name = XDisplayName(nullptr);
+        if (name == nullptr || *name == '\0')
+            std::fputs("bspline: DISPLAY is not set: this program needs an X display (without a "
+                       "screen, try xvfb-run)\n",
+                       stderr);
+        else
+            std::fprintf(stderr, "bspline: cannot open the X display \"%s\"\n", name);
         return false;
     }
     fl_open_display(display);

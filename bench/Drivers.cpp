@@ -31,9 +31,7 @@ void RecordingDriver::Add(DrawCall::Kind kind, int a0, int a1, int a2, int a3, d
     calls.push_back(DrawCall{kind, {a0, a1, a2, a3}, {d0, d1}, std::string()});
 }
 
-void RecordingDriver::rectf(int x, int y, int w, int h) {
-    Add(DrawCall::RECTF, x, y, w, h);
-}
+void RecordingDriver::rectf(int x, int y, int w, int h) { Add(DrawCall::RECTF, x, y, w, h); }
 
 void RecordingDriver::line_style(int style, int width, char* dashes) {
     // Only solid patterns can be replayed; a dash pattern would have to be copied.
@@ -42,18 +40,14 @@ void RecordingDriver::line_style(int style, int width, char* dashes) {
     Add(DrawCall::LINE_STYLE, style, width);
 }
 
-void RecordingDriver::line(int x, int y, int x1, int y1) {
-    Add(DrawCall::LINE, x, y, x1, y1);
-}
+void RecordingDriver::line(int x, int y, int x1, int y1) { Add(DrawCall::LINE, x, y, x1, y1); }
 
 void RecordingDriver::draw(const char* str, int n, int x, int y) {
     Add(DrawCall::TEXT, x, y);
     calls.back().text.assign(str, static_cast<std::size_t>(n));
 }
 
-void RecordingDriver::color(Fl_Color c) {
-    Add(DrawCall::COLOR, static_cast<int>(c));
-}
+void RecordingDriver::color(Fl_Color c) { Add(DrawCall::COLOR, static_cast<int>(c)); }
 
 void RecordingDriver::arc(int x, int y, int w, int h, double a1, double a2) {
     Add(DrawCall::ARC, x, y, w, h, a1, a2);
@@ -63,13 +57,9 @@ void RecordingDriver::push_clip(int x, int y, int w, int h) {
     Add(DrawCall::PUSH_CLIP, x, y, w, h);
 }
 
-void RecordingDriver::pop_clip() {
-    Add(DrawCall::POP_CLIP);
-}
+void RecordingDriver::pop_clip() { Add(DrawCall::POP_CLIP); }
 
-void RecordingDriver::font(Fl_Font face, Fl_Fontsize size) {
-    Add(DrawCall::FONT, face, size);
-}
+void RecordingDriver::font(Fl_Font face, Fl_Fontsize size) { Add(DrawCall::FONT, face, size); }
 
 void Replay(const std::vector<DrawCall>& calls) {
     for (const DrawCall& call : calls) {

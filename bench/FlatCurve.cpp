@@ -18,9 +18,7 @@ constexpr int CIRCLE_OFFSET = CIRCLE_SIZE / 2;
 constexpr double FULL_CIRCLE = 360.0;
 constexpr int LABEL_SIZE = 12;
 
-int Pixel(float v) {
-    return static_cast<int>(std::floor(v));
-}
+int Pixel(float v) { return static_cast<int>(std::floor(v)); }
 
 } // namespace
 

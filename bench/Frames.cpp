@@ -37,9 +37,7 @@ void Set_Points(benchmark::State& state, double points) {
         benchmark::Counter(points, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-int Count(const benchmark::State& state) {
-    return static_cast<int>(state.range(0));
-}
+int Count(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
 void Refine_Model(benchmark::State& state) {
     const CubicBspline edited = Edited_Curve(Count(state));

@@ -116,9 +116,7 @@ double Exponent(const std::map<std::string, Samples>& results, const std::string
     return std::log(to / from) / std::log(static_cast<double>(GROWTH_TO) / GROWTH_FROM);
 }
 
-const char* Verdict(bool met) {
-    return met ? "met" : "NOT met";
-}
+const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
 
 } // namespace
 

@@ -63,9 +63,7 @@ float** Build_Copy(const float* const* source, std::uint16_t count, std::uint16_
 
 // Index i (at least 0) taken around a closed list of n points: i % n without the integer
 // division in the common case where i is already in range.
-std::int32_t Wrap(std::int32_t i, std::int32_t n) {
-    return i < n ? i : i % n;
-}
+std::int32_t Wrap(std::int32_t i, std::int32_t n) { return i < n ? i : i % n; }
 
 // The points of a polygon by index: a curve's own point arrays...
 struct PointArrays {

@@ -28,6 +28,4 @@ GenericException& GenericException::operator=(const GenericException& other) {
     return *this;
 }
 
-GenericException::~GenericException() {
-    delete[] message;
-}
+GenericException::~GenericException() { delete[] message; }

@@ -26,9 +26,7 @@ constexpr float DRAWING_TOLERANCE = 0.5f;
 const Points COLLINEAR_EVEN = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
 
 // A target that differs from every source below in dim, loop and points.
-CubicBspline Other_Target() {
-    return Make_Curve({{1, 2, 3}, {4, 5, 6}}, true, 3);
-}
+CubicBspline Other_Target() { return Make_Curve({{1, 2, 3}, {4, 5, 6}}, true, 3); }
 
 // A curve of `count` one-coordinate points with the values 0, 1, 2, ...
 CubicBspline Counting_Curve(std::int32_t count, bool loop) {

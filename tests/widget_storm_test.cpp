@@ -61,9 +61,7 @@ class VertexDriver : public Fl_Graphics_Driver {
     int width = 0;
 };
 
-int Pixel(float v) {
-    return static_cast<int>(std::floor(v));
-}
+int Pixel(float v) { return static_cast<int>(std::floor(v)); }
 
 // The vertices a frame must show: samples of a fresh refinement of the edited curve.
 std::vector<int> Expected_Vertices(const CubicBspline& edited) {

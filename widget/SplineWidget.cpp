@@ -58,9 +58,7 @@ void SplineWidget::Set_Spline(CubicBspline* s) {
     redraw();
 }
 
-bool SplineWidget::Has_Curve() const {
-    return spline != nullptr && spline->Dim() == WIDGET_DIM;
-}
+bool SplineWidget::Has_Curve() const { return spline != nullptr && spline->Dim() == WIDGET_DIM; }
 
 void SplineWidget::draw() {
     fl_color(FL_WHITE);

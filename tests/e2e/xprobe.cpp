@@ -103,15 +103,11 @@ bool Capture(Display* display, Window window, Picture* out) {
     return true;
 }
 
-bool Is(const Rgb& p, int r, int g, int b) {
-    return p.r == r && p.g == g && p.b == b;
-}
+bool Is(const Rgb& p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
 
 // Red laid over white with partial coverage: full red, equal green and blue, neither 0 nor
 // full.
-bool Is_Shade(const Rgb& p) {
-    return p.r == FULL && p.g == p.b && p.g > 0 && p.g < FULL;
-}
+bool Is_Shade(const Rgb& p) { return p.r == FULL && p.g == p.b && p.g > 0 && p.g < FULL; }
 
 bool Parse_Check(const char* arg, Check* check) {
     const char* const equals = std::strchr(arg, '=');

@@ -45,6 +45,17 @@ CubicBspline Refined(const CubicBspline& source) {
     return target;
 }
 
+// The chain of refinements of `source`: element k is k steps on from it.
+std::vector<CurveState> Refinement_Chain(const CubicBspline& source, int steps) {
+    std::vector<CurveState> chain{State_Of(source)};
+    CubicBspline curve = source;
+    for (int k = 0; k < steps; ++k) {
+        curve.Refine(&curve);
+        chain.push_back(State_Of(curve));
+    }
+    return chain;
+}
+
 struct RefineCase {
     const char* name;
     Points source;
@@ -91,6 +102,27 @@ TEST(CurveRefine, Values) {
         EXPECT_EQ(State_Of(self), expected);
         EXPECT_EQ(source.Refined_Count(), static_cast<std::int32_t>(test.expected.size()));
     }
+}
+
+// A separate target that already holds as many points of the same size takes the new values
+// in its own arrays: every value, and the source's loop, must still be written.
+TEST(CurveRefine, IntoATargetOfTheSameSizeOverwritesEveryValue) {
+    for (const RefineCase& test : REFINE_CASES) {
+        if (test.expected.empty())
+            continue;
+        SCOPED_TRACE(test.name);
+        const CubicBspline source = Make_Curve(test.source, test.loop);
+        CubicBspline target = Make_Curve(Points(test.expected.size(), {-7, 9}), !test.loop);
+        source.Refine(&target);
+        EXPECT_EQ(State_Of(target), (CurveState{2, test.loop, test.expected}));
+    }
+
+    // The same for the last polygon of a tolerance-driven refinement.
+    const CubicBspline start = Make_Curve(START_POINTS, false);
+    const std::vector<CurveState> chain = Refinement_Chain(start, 5);
+    CubicBspline target = Make_Curve(Points(chain.back().points.size(), {-7, 9}), true);
+    start.Refine_Tolerance(&target, DRAWING_TOLERANCE);
+    EXPECT_EQ(State_Of(target), chain.back());
 }
 
 // The refined curve is the source curve at half the parameter.
@@ -212,17 +244,6 @@ TEST(CurveFlatness, WithinTolerance) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(Make_Curve(test.points, test.loop).Within_Tolerance(test.tol), test.within);
     }
-}
-
-// The chain of refinements of `source`: element k is k steps on from it.
-std::vector<CurveState> Refinement_Chain(const CubicBspline& source, int steps) {
-    std::vector<CurveState> chain{State_Of(source)};
-    CubicBspline curve = source;
-    for (int k = 0; k < steps; ++k) {
-        curve.Refine(&curve);
-        chain.push_back(State_Of(curve));
-    }
-    return chain;
 }
 
 struct ToleranceCase {
@@ -362,6 +383,34 @@ TEST(CurveLimits, RefineRefusesPastTheLimit) {
         EXPECT_EQ(State_Of(target), State_Of(Other_Target()));
         EXPECT_EQ(State_Of(source), before);
     }
+}
+
+// An open curve of 32769 points refines to exactly 65535, the largest count there is: the step
+// is taken, into a new target and into one of that very size alike.
+TEST(CurveLimits, AnOpenStepToExactlyTheLimitIsTaken) {
+    const CubicBspline source = Counting_Curve(32769, false);
+    // The points 0, 1, 2, ... refine to 0.5, 1, 1.5, ...: edge points halfway, vertex points
+    // on the old ones.
+    Points expected(CubicBspline::MAX_CONTROLS);
+    for (std::size_t j = 0; j < expected.size(); ++j)
+        expected[j] = {0.5f * static_cast<float>(j + 1)};
+    const CurveState refined{1, false, expected};
+
+    CubicBspline fresh = Other_Target();
+    source.Refine(&fresh);
+    EXPECT_EQ(State_Of(fresh), refined);
+    CubicBspline same_size = Counting_Curve(CubicBspline::MAX_CONTROLS, true);
+    source.Refine(&same_size);
+    EXPECT_EQ(State_Of(same_size), refined);
+
+    // Refine_Tolerance takes that step too when the polygon is still bent: a zigzag of 16386
+    // points goes to 32769 and then to 65535 points, and stops only there.
+    Points zigzag(16386);
+    for (std::size_t i = 0; i < zigzag.size(); ++i)
+        zigzag[i] = {static_cast<float>(i), i % 2 == 0 ? 0.0f : 100.0f};
+    CubicBspline target = Other_Target();
+    Make_Curve(zigzag, false).Refine_Tolerance(&target, 0.0f);
+    EXPECT_EQ(target.Num_Controls(), CubicBspline::MAX_CONTROLS);
 }
 
 TEST(CurveLimits, AppendRefusesPastTheLimit) {

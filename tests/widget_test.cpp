@@ -6,6 +6,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -246,9 +247,80 @@ TEST_F(WidgetTest, AnOffsetWidgetDrawsShiftedAndClipsToItself) {
         }
         EXPECT_EQ(moved[i], (DrawCall{still[i].op, expected, still[i].text})) << i;
     }
-    // Events are taken in window coordinates, as they come.
-    EXPECT_EQ(Send(shifted, FL_PUSH, 200, 150), 1);
-    EXPECT_EQ(shifted.Selected(), 0);
+}
+
+// Wherever the widget sits, a press on a drawn circle picks its point, and the point follows
+// the pointer exactly: event positions are taken relative to the widget.
+TEST_F(WidgetTest, AnOffsetWidgetPicksAndDragsWhatItDraws) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(50, 30, 700, 500, "SplineWidget", curve.get());
+    const std::vector<DrawCall> frame = Frame(widget);
+    const DrawCall circle = Call("arc", {50 + 596, 30 + 146, 8, 8, 0, 360});
+    ASSERT_NE(std::find(frame.begin(), frame.end(), circle), frame.end());
+
+    // The centre of the circle drawn for point 2 is at window position (650, 180).
+    EXPECT_EQ(Send(widget, FL_PUSH, 650, 180), 1);
+    EXPECT_EQ(widget.Selected(), 2);
+    EXPECT_EQ(Send(widget, FL_DRAG, 660, 200), 1);
+    EXPECT_EQ(Point(*curve, 2), (std::vector<float>{610, 170}));
+    EXPECT_EQ(Send(widget, FL_RELEASE, 670, 210), 1);
+    EXPECT_EQ(Point(*curve, 2), (std::vector<float>{620, 180}));
+    const std::vector<DrawCall> moved = Frame(widget);
+    EXPECT_NE(std::find(moved.begin(), moved.end(), Call("arc", {666, 206, 8, 8, 0, 360})),
+              moved.end());
+
+    // The window position of the point itself, unshifted, is 50 and 30 pixels off every circle.
+    EXPECT_EQ(Send(widget, FL_PUSH, 200, 150), 1);
+    EXPECT_EQ(widget.Selected(), -1);
+}
+
+// The drag ends where the button is released, even when the toolkit sends no drag event for
+// the last stretch; a click that does not move moves nothing.
+TEST_F(WidgetTest, ADragEndsWhereTheButtonIsReleased) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> drags;
+        std::pair<int, int> release;
+        std::vector<float> expected;
+        bool redraws;
+    } cases[] = {
+        {"press, release elsewhere", {}, {230, 170}, {230, 170}, true},
+        {"press, drag, release elsewhere", {{210, 160}}, {250, 120}, {250, 120}, true},
+        {"press, drag, release at the press position", {{260, 160}}, {203, 154}, {203, 154}, true},
+        {"press, drag, release at the drag position", {{260, 160}}, {260, 160}, {260, 160}, false},
+        {"click", {}, {203, 154}, {200, 150}, false},
+        {"release beyond the window", {}, {-40, 700}, {-40, 700}, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto curve = Starting_Curve();
+        SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+        Frame(widget);
+        EXPECT_EQ(Send(widget, FL_PUSH, 203, 154), 1);
+        ASSERT_EQ(widget.Selected(), 0);
+        for (const auto& [x, y] : test.drags)
+            Send(widget, FL_DRAG, x, y);
+        widget.clear_damage();
+        EXPECT_EQ(Send(widget, FL_RELEASE, test.release.first, test.release.second), 1);
+        EXPECT_EQ(Point(*curve, 0), test.expected);
+        EXPECT_EQ(widget.damage() != 0, test.redraws);
+        EXPECT_EQ(widget.Refine_Needed(), test.redraws || !test.drags.empty());
+        EXPECT_EQ(widget.Selected(), -1);
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(Point(*curve, i), (std::vector<float>{START[i][0], START[i][1]}));
+    }
+
+    // A release with nothing picked changes nothing.
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Frame(widget);
+    widget.clear_damage();
+    EXPECT_EQ(Send(widget, FL_PUSH, 400, 400), 1);
+    EXPECT_EQ(Send(widget, FL_RELEASE, 200, 150), 1);
+    EXPECT_EQ(widget.damage(), 0);
+    EXPECT_FALSE(widget.Refine_Needed());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Point(*curve, i), (std::vector<float>{START[i][0], START[i][1]}));
 }
 
 TEST_F(WidgetTest, AClosedCurveIsDrawnAllRoundWithAnOpenPolygon) {
@@ -548,6 +620,23 @@ TEST_F(WidgetTest, RefineStopsWhereTheDrawingCopyWouldOverflow) {
     EXPECT_FALSE(widget.Refined().Within_Tolerance(SplineWidget::DRAW_TOLERANCE));
     EXPECT_LE(widget.Refined().Num_Controls(), CubicBspline::MAX_CONTROLS);
     EXPECT_EXIT(Key(widget, 'q'), ::testing::ExitedWithCode(0), "");
+}
+
+// An open curve of one point fewer than the largest count is refined by "r": its 2n - 3 =
+// 32769 points have a drawing copy of exactly 65535 points, the most a curve can hold.
+TEST_F(WidgetTest, RefineTakesTheStepWhoseDrawingCopyFillsTheCount) {
+    constexpr int COUNT = LARGEST_OPEN_COUNT - 1;
+    constexpr int WIDTH = 700;
+    CubicBspline curve(2, false);
+    for (int i = 0; i < COUNT; ++i) {
+        const float p[2] = {static_cast<float>(i % WIDTH), i % 2 == 0 ? 100.0f : 500.0f};
+        curve.Append_Control(p);
+    }
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", &curve);
+    EXPECT_EQ(Key(widget, 'r'), 1);
+    EXPECT_EQ(curve.Num_Controls(), 2 * COUNT - 3);
+    Expect_Whole_Curve_Drawn(widget, driver);
+    EXPECT_EQ(widget.Refined().Num_Controls(), CubicBspline::MAX_CONTROLS);
 }
 
 TEST_F(WidgetTest, AClosedCurveStopsRefiningAtItsOwnLimit) {

@@ -45,7 +45,7 @@ float Sample_Parameter(std::int32_t i) {
 
 SplineWidget::SplineWidget(int x, int y, int w, int h, const char* label, CubicBspline* s)
     : Fl_Widget(x, y, w, h, label), spline(s), refined(WIDGET_DIM, true), refine_needed(true),
-      show_labels(true), show_polygon(true), selected(-1) {
+      show_labels(true), show_polygon(true), selected(-1), last_x(0), last_y(0) {
     // The only font selection: draw writes the index numbers in whatever font is current.
     fl_font(FL_HELVETICA, FONT_SIZE);
 }
@@ -126,23 +126,13 @@ void SplineWidget::Draw_Controls() const {
 int SplineWidget::handle(int event) {
     switch (event) {
     case FL_PUSH:
-        selected = Nearest_Control(Fl::event_x(), Fl::event_y());
-        return 1;
+        return Press(Fl::event_x() - x(), Fl::event_y() - y());
     case FL_RELEASE:
-        selected = -1;
-        return 1;
-    case FL_DRAG: {
-        // The index is checked against the current count too: the curve may have been
-        // replaced or shortened by its owner since the press.
-        if (selected < 0 || !Has_Curve() || selected >= spline->Num_Controls())
+        return Release(Fl::event_x() - x(), Fl::event_y() - y());
+    case FL_DRAG:
+        if (!Move_Selected(Fl::event_x() - x(), Fl::event_y() - y()))
             return Fl_Widget::handle(event);
-        const float point[WIDGET_DIM] = {static_cast<float>(Fl::event_x()),
-                                         static_cast<float>(Fl::event_y())};
-        spline->Set_Control(point, static_cast<std::uint16_t>(selected));
-        refine_needed = true;
-        redraw();
         return 1;
-    }
     case FL_FOCUS:
     case FL_UNFOCUS:
         return 1;
@@ -151,6 +141,36 @@ int SplineWidget::handle(int event) {
     default:
         return Fl_Widget::handle(event);
     }
+}
+
+int SplineWidget::Press(int px, int py) {
+    selected = Nearest_Control(px, py);
+    last_x = px;
+    last_y = py;
+    return 1;
+}
+
+int SplineWidget::Release(int px, int py) {
+    // The toolkit may deliver the last pointer motion of a drag only after the release, so the
+    // release position is where the drag ends. A click that did not move leaves the point be.
+    if (px != last_x || py != last_y)
+        Move_Selected(px, py);
+    selected = -1;
+    return 1;
+}
+
+bool SplineWidget::Move_Selected(int px, int py) {
+    // The index is checked against the current count too: the curve may have been replaced or
+    // shortened by its owner since the press.
+    if (selected < 0 || !Has_Curve() || selected >= spline->Num_Controls())
+        return false;
+    const float point[WIDGET_DIM] = {static_cast<float>(px), static_cast<float>(py)};
+    spline->Set_Control(point, static_cast<std::uint16_t>(selected));
+    last_x = px;
+    last_y = py;
+    refine_needed = true;
+    redraw();
+    return true;
 }
 
 int SplineWidget::Handle_Key(int key) {

@@ -9,7 +9,9 @@
 // keyboard: the curve as a thick black line, each control point as a small red circle with
 // its index number, and the control polygon.
 //
-// Mouse: any button pressed within 10 pixels of a control point drags the nearest one.
+// Mouse: any button pressed within 10 pixels of a control point drags the nearest one; it ends
+// where the button is released. Pointer positions are taken relative to the widget, so the
+// widget picks what it draws wherever it sits in its window.
 // Keys: "r" subdivides the control polygon once, "p" and "l" show or hide the polygon and the
 // numbers, "q" ends the program.
 class SplineWidget : public Fl_Widget {
@@ -26,8 +28,8 @@ class SplineWidget : public Fl_Widget {
     void draw() override;
     int handle(int event) override;
 
-    // The index of the control point nearest to (x, y) that lies strictly closer than 10
-    // pixels, the lowest index on ties; -1 when there is none.
+    // The index of the control point nearest to (x, y), in widget coordinates, that lies
+    // strictly closer than 10 pixels, the lowest index on ties; -1 when there is none.
     int Nearest_Control(int x, int y) const;
 
     // Read-only views of the widget's state.
@@ -42,6 +44,10 @@ class SplineWidget : public Fl_Widget {
     bool Has_Curve() const;
     void Draw_Curve();
     void Draw_Controls() const;
+    int Press(int px, int py);
+    int Release(int px, int py);
+    // Puts the picked point at (px, py), in widget coordinates; false when none is picked.
+    bool Move_Selected(int px, int py);
     int Handle_Key(int key);
     void Refine_Spline();
 
@@ -51,6 +57,10 @@ class SplineWidget : public Fl_Widget {
     bool show_labels;
     bool show_polygon;
     int selected; // the control point being dragged, -1 for none
+    // The pointer position, in widget coordinates, of the press or of the last move of the
+    // picked point.
+    int last_x;
+    int last_y;
 };
 
 #endif

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the editor in a real X server of its own (Xvfb), driven by xdotool.
 # Usage: e2e.sh CASE PROGRAM XPROBE
-#   CASE: window | pixels | drag | limit | exit_q | exit_escape | exit_close | leaks_escape | leaks_close
+#   CASE: window | pixels | drag | drag_release | limit | exit_q | exit_escape | exit_close | leaks_escape | leaks_close
 # Every capture is kept as a PPM picture in ./e2e-out/CASE/ (the test's working directory), with
 # the logs of the X server and the program, to look at when a check fails.
 # shellcheck disable=SC2054 # checks are words like 200,150=red, not lists
@@ -198,6 +198,25 @@ check_drag() {
         530,249=white 530,266=black 500,255=white 500,266=black 270,333=black 300,333=black
 }
 
+# Press, move and release in one go, with no wait: the toolkit may hand over the last motion
+# only after the release, and the point must still end where the button was let go.
+check_drag_release() {
+    start_program "$program"
+    expect start "${start_circles[@]}" "${start_curve[@]}"
+    # Several motions queued together are merged and delivered after the release.
+    local moves=(mousemove --window "$window" 200 150 mousedown 1) i
+    for ((i = 1; i <= 10; i++)); do
+        moves+=(mousemove --window "$window" $((200 + 12 * i)) $((150 - 6 * i)))
+    done
+    xdotool "${moves[@]}" mouseup 1
+    # shellcheck disable=SC2046 # circle gives several checks
+    expect released $(circle 320 90) 196,150=white 203,150=white 316,76,323,85=shade
+    # A click that does not move leaves the point where it is.
+    xdotool mousemove --window "$window" 323 93 click 1
+    # shellcheck disable=SC2046
+    expect clicked $(circle 320 90)
+}
+
 # end_program HOW: asks the program to end by "q", Escape or the window manager's close
 # request, waits for it and wants exit status 0.
 end_program() {
@@ -267,6 +286,7 @@ case $case_name in
 window) check_window ;;
 pixels) check_pixels ;;
 drag) check_drag ;;
+drag_release) check_drag_release ;;
 limit) check_limit ;;
 exit_q | exit_escape | exit_close) check_exit "${case_name#exit_}" ;;
 leaks_escape | leaks_close) check_leaks "${case_name#leaks_}" ;;

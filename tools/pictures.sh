@@ -21,6 +21,7 @@ readonly wait_seconds=30
 readonly convert=/usr/bin/convert montage=/usr/bin/montage composite=/usr/bin/composite
 readonly identify=/usr/bin/identify import=/usr/bin/import
 # What every written PNG leaves out, so that a picture changes only when its pixels do.
+# shellcheck disable=SC2054 # one argument that lists the chunks
 readonly png_out=(-strip -define png:exclude-chunks=date,time,tEXt,zTXt,iTXt)
 
 for tool in Xvfb xdotool optipng "$convert" "$montage" "$composite" "$identify" "$import"; do

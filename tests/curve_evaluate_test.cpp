@@ -89,6 +89,34 @@ TEST(CurveEvaluate, OpenRangeEndsJustBeforeLastKnot) {
     EXPECT_NEAR(out[1], 250.0f, 1.0f);
 }
 
+// Point i of an open curve shapes only segments i - 3 to i. The editor's starting curve after
+// three subdivision steps has 11 points and 8 segments; moving point 5, at (400, 300), up to
+// (400, 170) changes segments 2 to 5 and leaves 0, 1, 6 and 7 exactly as they were.
+TEST(CurveEvaluate, MovingOnePointChangesOnlyItsFourSegments) {
+    CubicBspline before = Make_Curve(START_POINTS, false);
+    for (int step = 0; step < 3; ++step)
+        before.Refine(&before);
+    ASSERT_EQ(before.Num_Controls(), 11);
+    float moved[2];
+    before.C(5, moved);
+    ASSERT_EQ(Point(moved, moved + 2), (Point{400, 300}));
+    moved[1] = 170;
+    CubicBspline after = before;
+    after.Set_Control(moved, 5);
+
+    for (int segment = 0; segment < 8; ++segment) {
+        const bool shaped_by_5 = segment >= 2 && segment <= 5;
+        for (const float u : {0.25f, 0.5f, 0.75f}) {
+            const float t = static_cast<float>(segment) + u;
+            float old_point[2], new_point[2];
+            before.EvaluatePoint(t, old_point);
+            after.EvaluatePoint(t, new_point);
+            const bool same = old_point[0] == new_point[0] && old_point[1] == new_point[1];
+            EXPECT_EQ(same, !shaped_by_5) << "t " << t;
+        }
+    }
+}
+
 struct RejectCase {
     const char* name;
     Points points;

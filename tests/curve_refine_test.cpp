@@ -246,6 +246,29 @@ TEST(CurveFlatness, WithinTolerance) {
     }
 }
 
+// The starting curve's polygon flattens fourfold with each step: its largest distance of a
+// middle point from the line through its neighbours is 300 before any step, then 75, 18.75,
+// 4.6875, 1.171875 and 0.29296875, the first below the drawing tolerance.
+TEST(CurveFlatness, StartingCurveFlattensFourfoldPerStep) {
+    const struct {
+        int steps;
+        std::uint16_t count;
+        float distance;
+    } cases[] = {{0, 4, 300},     {1, 5, 75},        {2, 7, 18.75},
+                 {3, 11, 4.6875}, {4, 19, 1.171875}, {5, 35, 0.29296875}};
+    constexpr float MARGIN = 1e-4f;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::to_string(test.steps) + " steps");
+        CubicBspline curve = Make_Curve(START_POINTS, false);
+        for (int k = 0; k < test.steps; ++k)
+            curve.Refine(&curve);
+        EXPECT_EQ(curve.Num_Controls(), test.count);
+        EXPECT_TRUE(curve.Within_Tolerance(test.distance * (1 + MARGIN)));
+        EXPECT_FALSE(curve.Within_Tolerance(test.distance * (1 - MARGIN)));
+        EXPECT_EQ(curve.Within_Tolerance(DRAWING_TOLERANCE), test.steps == 5);
+    }
+}
+
 struct ToleranceCase {
     const char* name;
     Points source;

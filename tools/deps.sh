@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, skipping those already there.
-# Usage: bash tools/deps.sh run|test|fuzz|bench|docs
+# Usage: bash tools/deps.sh run|test|fuzz|bench|docs|apidoc
 set -euo pipefail
 
 build=(build-essential cmake libfltk1.3-dev libx11-dev libxinerama-dev libxcursor-dev libcairo2-dev)
 test=(libgtest-dev xvfb xauth xdotool x11-utils valgrind)
 fuzz=(clang libclang-rt-dev)
 bench=(libbenchmark-dev)
-docs=(xvfb xdotool imagemagick)
+docs=(xvfb xauth xdotool imagemagick optipng python3-matplotlib)
+apidoc=(doxygen)
 
 case "${1:-test}" in
 run) wanted=("${build[@]}") ;;
 test) wanted=("${build[@]}" "${test[@]}") ;;
 fuzz) wanted=("${build[@]}" "${fuzz[@]}") ;;
 bench) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
-docs) wanted=("${build[@]}" "${docs[@]}") ;;
-*) echo "usage: $0 run|test|fuzz|bench|docs" >&2; exit 2 ;;
+docs) wanted=("${build[@]}" "${bench[@]}" "${docs[@]}") ;;
+apidoc) wanted=("${apidoc[@]}") ;;
+*) echo "usage: $0 run|test|fuzz|bench|docs|apidoc" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,44 +1,81 @@
 #ifndef WIDGET_SPLINE_WIDGET_H
 #define WIDGET_SPLINE_WIDGET_H
 
+/// @file
+/// SplineWidget, the FLTK widget that draws and edits one CubicBspline.
+
 #include <FL/Fl_Widget.H>
 
 #include "curve/CubicBspline.h"
 
-// Shows one two-coordinate CubicBspline that it does not own and edits it from the mouse and
-// keyboard: the curve as a thick black line, each control point as a small red circle with
-// its index number, and the control polygon.
-//
-// Mouse: any button pressed within 10 pixels of a control point drags the nearest one; it ends
-// where the button is released. Pointer positions are taken relative to the widget, so the
-// widget picks what it draws wherever it sits in its window.
-// Keys: "r" subdivides the control polygon once, "p" and "l" show or hide the polygon and the
-// numbers, "q" ends the program.
+/// Shows one two-coordinate CubicBspline that it does not own and edits it from the mouse and
+/// keyboard: the curve as a thick black line, each control point as a small red circle with
+/// its index number, and the control polygon.
+///
+/// Mouse: any button pressed within 10 pixels of a control point drags the nearest one; the
+/// drag ends where the button is released.
+/// Keys: "r" subdivides the control polygon once, "p" and "l" show or hide the polygon and the
+/// numbers, "q" ends the program.
+///
+/// The curve is drawn from a refined copy of the edited curve, subdivided until its polygon
+/// lies within DRAW_TOLERANCE pixels, one line segment per segment of the copy. The copy is
+/// rebuilt only in the first drawing after an edit. Control-point coordinates are pixels from
+/// the widget's top-left corner, and so are the pointer positions it takes from events: the
+/// widget picks and drags what it draws wherever it sits in its window.
 class SplineWidget : public Fl_Widget {
   public:
-    // The distance, in pixels, that the polygon must come within before the curve is drawn.
+    /// The distance, in pixels, that the polygon must come within before the curve is drawn.
     static constexpr float DRAW_TOLERANCE = 0.5f;
 
+    /// A widget at (x, y) of size w by h that shows and edits `s`, with the polygon and the
+    /// numbers shown and no point picked. Selects the font of the numbers (Helvetica, 12).
+    /// @param x     the widget's left edge in its window
+    /// @param y     the widget's top edge in its window
+    /// @param w     the widget's width
+    /// @param h     the widget's height
+    /// @param label the toolkit's label, not drawn; kept as a pointer, so it must outlive the
+    ///              widget
+    /// @param s     the curve to show and edit, not owned (null shows nothing)
     SplineWidget(int x, int y, int w, int h, const char* label, CubicBspline* s);
+    /// Releases the drawing copy; the edited curve stays its owner's.
     ~SplineWidget() override;
 
-    // Shows and edits `s` from now on (null shows nothing).
+    /// Shows and edits `s` from now on (null shows nothing).
+    /// @param s the curve, not owned; a curve that is not of 2 coordinates shows nothing
     void Set_Spline(CubicBspline* s);
 
+    /// Draws a white background, the curve (when it has 4 points or more) and the control
+    /// points over it, clipped to the widget. Rebuilds the drawing copy first after an edit.
     void draw() override;
+    /// Picks, drags and releases control points and answers the keys "r", "p", "l" and "q".
+    /// @param event the toolkit's event code
+    /// @return 1 for an event used (a press, drag of a picked point, release, focus, unfocus
+    ///         and the four keys), 0 for one declined
     int handle(int event) override;
 
-    // The index of the control point nearest to (x, y), in widget coordinates, that lies
-    // strictly closer than 10 pixels, the lowest index on ties; -1 when there is none.
+    /// The index of the control point nearest to (x, y) that lies strictly closer than 10
+    /// pixels, the lowest index on ties; -1 when there is none.
+    /// @param x the position's x, in widget coordinates (the curve's)
+    /// @param y the position's y, in widget coordinates (the curve's)
+    /// @return the index of the point, or -1
     int Nearest_Control(int x, int y) const;
 
-    // Read-only views of the widget's state.
+    /// @name Read-only views of the widget's state
+    /// @{
+
+    /// @return the edited curve, or null
     const CubicBspline* Spline() const { return spline; }
+    /// @return the drawing copy: the edited curve refined to DRAW_TOLERANCE at the last drawing
     const CubicBspline& Refined() const { return refined; }
+    /// @return true when the next drawing rebuilds the drawing copy
     bool Refine_Needed() const { return refine_needed; }
+    /// @return true while the index numbers are shown ("l" switches)
     bool Show_Labels() const { return show_labels; }
+    /// @return true while the control polygon is shown ("p" switches)
     bool Show_Polygon() const { return show_polygon; }
+    /// @return the index of the point being dragged, -1 for none
     int Selected() const { return selected; }
+    /// @}
 
   private:
     bool Has_Curve() const;

@@ -1,6 +1,6 @@
 // A seeded storm of random events against the editor widget, with a frame drawn every few
-// events: nothing may crash, wrap, shrink or escape, and every drawn curve vertex must be a
-// point of the edited curve.
+// events: nothing may crash, wrap, shrink or escape, and every drawn curve line must be one of
+// the edited curve's, with none left out that shows.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "CurveLines.h"
 #include "widget/SplineWidget.h"
 
 namespace {
@@ -61,32 +62,14 @@ class VertexDriver : public Fl_Graphics_Driver {
     int width = 0;
 };
 
-int Pixel(float v) { return static_cast<int>(std::floor(v)); }
-
-// The vertices a frame must show: samples of a fresh refinement of the edited curve.
-std::vector<int> Expected_Vertices(const CubicBspline& edited) {
+// The lines a frame must draw: those of a fresh refinement of the edited curve.
+LineCoordinates Expected_Vertices(const CubicBspline& edited) {
     CubicBspline fresh(2, true);
     if (edited.Refined_Count() <= CubicBspline::MAX_CONTROLS)
         edited.Refine_Tolerance(&fresh, SplineWidget::DRAW_TOLERANCE);
     else
         fresh = edited;
-    const int m = fresh.Num_Controls();
-    const int last = fresh.Loop() ? m : m - 3;
-    std::vector<int> vertices;
-    float previous[2];
-    fresh.EvaluatePoint(0.0f, previous);
-    for (int i = 1; i <= last; ++i) {
-        float t = static_cast<float>(i) - 0.001f;
-        if (!(t < static_cast<float>(i)))
-            t = std::nextafter(static_cast<float>(i), 0.0f);
-        float p[2];
-        fresh.EvaluatePoint(t, p);
-        vertices.insert(vertices.end(),
-                        {Pixel(previous[0]), Pixel(previous[1]), Pixel(p[0]), Pixel(p[1])});
-        previous[0] = p[0];
-        previous[1] = p[1];
-    }
-    return vertices;
+    return Sample_Lines(fresh);
 }
 
 class Storm {
@@ -166,9 +149,11 @@ TEST(WidgetStorm, RandomEventsNeverBreakTheEditor) {
         ++frames;
         const CubicBspline& copy = widget.Refined();
         ASSERT_LE(copy.Num_Controls(), CubicBspline::MAX_CONTROLS);
-        ASSERT_EQ(driver.vertices.size(), 4u * (copy.Num_Controls() - 3)) << "event " << e;
+        ASSERT_LE(driver.vertices.size(), 4u * (copy.Num_Controls() - 3)) << "event " << e;
         if (frames % VERIFY_EVERY == 0) {
-            ASSERT_EQ(driver.vertices, Expected_Vertices(curve)) << "event " << e;
+            ASSERT_TRUE(
+                Shows_Every_Visible_Line(driver.vertices, Expected_Vertices(curve), WIDTH, HEIGHT))
+                << "event " << e;
         }
     }
     EXPECT_EQ(driver.unexpected, 0);
@@ -177,7 +162,7 @@ TEST(WidgetStorm, RandomEventsNeverBreakTheEditor) {
     EXPECT_EQ(count, 16387);
     widget.redraw();
     widget.draw();
-    EXPECT_EQ(driver.vertices, Expected_Vertices(curve));
+    EXPECT_TRUE(Shows_Every_Visible_Line(driver.vertices, Expected_Vertices(curve), WIDTH, HEIGHT));
     EXPECT_EXIT(
         {
             Fl::e_keysym = 'q';

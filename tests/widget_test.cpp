@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "CurveLines.h"
 #include "RecordingDriver.h"
 #include "widget/SplineWidget.h"
 
@@ -418,10 +419,14 @@ TEST_F(WidgetTest, DraggingPutsThePointUnderThePointerUntilRelease) {
     // Past the window's edge the point follows, negative coordinates included.
     EXPECT_EQ(Send(widget, FL_DRAG, -30, -7), 1);
     EXPECT_EQ(Point(*curve, 0), (std::vector<float>{-30, -7}));
+    // Its circle and number lie wholly outside the widget and are not sent; the polygon edge
+    // that leaves it is.
     const std::vector<DrawCall> frame = Frame(widget);
-    EXPECT_EQ(Slice(frame, frame.size() - Tail(START_BOXES).size() + 1, 3),
-              (std::vector<DrawCall>{Call("color", {FL_RED}), Call("arc", {-34, -11, 8, 8, 0, 360}),
-                                     Call("text", {-34, -11}, "0")}));
+    std::vector<DrawCall> tail = Tail({{-34, -11}, {196, 446}, {596, 146}, {596, 446}});
+    tail.erase(tail.begin() + 2, tail.begin() + 4);
+    EXPECT_EQ(Slice(frame, frame.size() - tail.size(), tail.size()), tail);
+    EXPECT_EQ(tail[2], Call("arc", {196, 446, 8, 8, 0, 360}));
+    EXPECT_EQ(tail[4], Call("line", {-30, -7, 200, 450}));
 
     // After the release, drags are declined and change nothing.
     EXPECT_EQ(Send(widget, FL_RELEASE, -30, -7), 1);
@@ -571,23 +576,16 @@ constexpr int LARGEST_OPEN_COUNT = 16387;
 
 // Draws and checks what must hold at any count: the drawing copy within the 16-bit count, one
 // joined-up line per segment of it, no exception.
+// Draws a frame of the 800 by 600 widget at the origin: every line of the curve that shows is
+// drawn, in order, and the last sample lies inside the copy's range.
 void Expect_Whole_Curve_Drawn(SplineWidget& widget, RecordingDriver& driver) {
     driver.calls.clear();
     ASSERT_NO_THROW(widget.draw());
-    const CubicBspline& copy = widget.Refined();
-    const std::size_t m = copy.Num_Controls();
-    const std::vector<DrawCall> lines = driver.Lines(CURVE_WIDTH);
-    ASSERT_EQ(lines.size(), copy.Loop() ? m : m - 3);
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        ASSERT_EQ(lines[k].args[0], lines[k - 1].args[2]) << k;
-        ASSERT_EQ(lines[k].args[1], lines[k - 1].args[3]) << k;
-    }
-    // The last sample lies just before the end of the copy's range.
-    float end[2];
-    const float last = std::nextafter(static_cast<float>(lines.size()), 0.0f);
-    copy.EvaluatePoint(last, end);
-    EXPECT_NEAR(lines.back().args[2], std::floor(end[0]), 1.0);
-    EXPECT_NEAR(lines.back().args[3], std::floor(end[1]), 1.0);
+    LineCoordinates drawn;
+    for (const DrawCall& line : driver.Lines(CURVE_WIDTH))
+        for (const double v : line.args)
+            drawn.push_back(static_cast<int>(v));
+    EXPECT_TRUE(Shows_Every_Visible_Line(drawn, Sample_Lines(widget.Refined()), 800, 600));
 }
 
 TEST_F(WidgetTest, RefineStopsWhereTheDrawingCopyWouldOverflow) {

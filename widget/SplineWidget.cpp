@@ -3,6 +3,9 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <FL/Fl_Window.H>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,22 @@ constexpr float SAMPLE_BACKSTEP = 0.001f;
 // Coordinates far outside any screen are held here, so their pixel stays a valid int.
 constexpr float PIXEL_LIMIT = 1 << 24;
 constexpr int LABEL_SIZE = 12; // room for any int in "%d"
+// The most digits an index number has (indices are below 65535).
+constexpr int LABEL_DIGITS = 5;
+// The damage bit of a drag: only the region given with it needs drawing.
+constexpr uchar DRAG_DAMAGE = FL_DAMAGE_USER1;
+// A dragged point whose neighbourhood reaches farther than this from the widget's corner, in
+// pixels, redraws the whole widget: its lines would come close to the window system's 16-bit
+// coordinates.
+constexpr float FAR_LIMIT = 1 << 14;
+// Moving point i changes the curve's segments i - 3 to i, which lie within points i - 3 to
+// i + 3; one point more on each side also covers the lines that join them to their neighbours.
+constexpr int DRAG_REACH = 4;
+// Room, in pixels, around a box of points for what is drawn at them: the curve's width, the
+// circles, and a pixel of rounding.
+constexpr int POINT_MARGIN = CIRCLE_OFFSET + 2;
+// The curve is culled against the clip in blocks of this many samples.
+constexpr int CULL_BLOCK = 16;
 
 // The pixel of a coordinate: its floor, not the nearest integer.
 int Pixel(float v) {
@@ -41,6 +60,145 @@ float Sample_Parameter(std::int32_t i) {
     return t < knot ? t : std::nextafter(knot, 0.0f);
 }
 
+// The parameter of sample i of the curve: 0, then just below each knot.
+float Sample(std::int32_t i) { return i == 0 ? 0.0f : Sample_Parameter(i); }
+
+// A rectangle of window pixels, both edges included; empty while left > right.
+struct Box {
+    int left = 1;
+    int top = 1;
+    int right = 0;
+    int bottom = 0;
+
+    bool Empty() const { return left > right || top > bottom; }
+    void Include(int x, int y) {
+        if (Empty()) {
+            *this = Box{x, y, x, y};
+            return;
+        }
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    void Include(const Box& other) {
+        if (other.Empty())
+            return;
+        Include(other.left, other.top);
+        Include(other.right, other.bottom);
+    }
+    Box Grown(int by) const {
+        return Empty() ? *this : Box{left - by, top - by, right + by, bottom + by};
+    }
+    bool Meets(const Box& other) const {
+        return !Empty() && !other.Empty() && left <= other.right && other.left <= right &&
+               top <= other.bottom && other.top <= bottom;
+    }
+};
+
+// The box of a line's two end points, grown by `margin`.
+Box Line_Box(int x1, int y1, int x2, int y2, int margin) {
+    Box box;
+    box.Include(x1, y1);
+    box.Include(x2, y2);
+    return box.Grown(margin);
+}
+
+// A bound of the box that an index number covers when drawn with the left end of its baseline
+// at (x, y): no digit of the current font is wider than the font's size, nothing rises above
+// the baseline by more than the size, and nothing hangs below it by more than half of it.
+Box Label_Box(int x, int y) {
+    const int size = std::max(FONT_SIZE, static_cast<int>(fl_size()));
+    return Box{x - 1, y - size - 1, x + LABEL_DIGITS * size + 1, y + size / 2 + 1};
+}
+
+// The box of the pixels of control points `from` to `to` of `curve`, drawn at (ox, oy).
+Box Pixel_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t to, int ox, int oy) {
+    const std::int32_t n = curve.Num_Controls();
+    Box box;
+    if (n == 0)
+        return box;
+    // An open curve's range ends at its ends; a closed one's wraps round.
+    if (!curve.Loop()) {
+        from = std::max<std::int32_t>(from, 0);
+        to = std::min(to, n - 1);
+    } else if (to - from + 1 >= n) {
+        from = 0;
+        to = n - 1;
+    }
+    for (std::int32_t i = from; i <= to; ++i) {
+        float p[WIDGET_DIM];
+        curve.C(static_cast<std::uint16_t>((i % n + n) % n), p);
+        box.Include(ox + Pixel(p[0]), oy + Pixel(p[1]));
+    }
+    return box;
+}
+
+// The curve as a polyline through one sample per segment of its drawing copy `refined`, drawn
+// at (ox, oy); only the pieces that can touch `visible` are sent.
+void Draw_Curve(const CubicBspline& refined, int ox, int oy, const Box& visible) {
+    const std::int32_t m = refined.Num_Controls();
+    // One sample per segment: m - 3 segments for an open copy, m for a closed one.
+    const std::int32_t last = refined.Loop() ? m : m - 3;
+
+    fl_color(FL_BLACK);
+    fl_line_style(FL_SOLID, CURVE_WIDTH, nullptr);
+    float points[2][WIDGET_DIM];
+    int newest = 0;
+    bool joined = false; // points[newest] holds the sample before the next one
+    for (std::int32_t first = 1; first <= last; first += CULL_BLOCK) {
+        const std::int32_t end = std::min(last, first + CULL_BLOCK - 1);
+        // Samples first - 1 to end lie on segments first - 2 to end - 1 of the copy, each
+        // within the convex hull of its four control points.
+        if (!Pixel_Bounds(refined, first - 2, end + 2, ox, oy).Grown(POINT_MARGIN).Meets(visible)) {
+            joined = false;
+            continue;
+        }
+        if (!joined)
+            refined.EvaluatePoint(Sample(first - 1), points[newest]);
+        for (std::int32_t i = first; i <= end; ++i) {
+            const int older = newest;
+            newest = 1 - newest;
+            refined.EvaluatePoint(Sample(i), points[newest]);
+            const int x1 = ox + Pixel(points[older][0]);
+            const int y1 = oy + Pixel(points[older][1]);
+            const int x2 = ox + Pixel(points[newest][0]);
+            const int y2 = oy + Pixel(points[newest][1]);
+            if (Line_Box(x1, y1, x2, y2, CURVE_WIDTH).Meets(visible))
+                fl_line(x1, y1, x2, y2);
+        }
+        joined = true;
+    }
+}
+
+// Control points of `curve` drawn at (ox, oy): circles, with their numbers and the polygon
+// when asked; only what can touch `visible` is sent.
+void Draw_Controls(const CubicBspline& curve, bool labels, bool polygon, int ox, int oy,
+                   const Box& visible) {
+    fl_color(FL_RED);
+    const std::int32_t n = curve.Num_Controls();
+    int qx = 0;
+    int qy = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        float p[WIDGET_DIM];
+        curve.C(static_cast<std::uint16_t>(i), p);
+        const int px = ox + Pixel(p[0]) - CIRCLE_OFFSET;
+        const int py = oy + Pixel(p[1]) - CIRCLE_OFFSET;
+        // Whatever lies wholly outside the clip is not sent to the window system at all.
+        if (Box{px, py, px + CIRCLE_SIZE, py + CIRCLE_SIZE}.Meets(visible))
+            fl_arc(px, py, CIRCLE_SIZE, CIRCLE_SIZE, 0.0, FULL_CIRCLE);
+        if (labels && Label_Box(px, py).Meets(visible)) {
+            char text[LABEL_SIZE];
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(i));
+            fl_draw(text, px, py);
+        }
+        if (polygon && i != 0 && Line_Box(qx, qy, px, py, 1).Meets(visible.Grown(CIRCLE_OFFSET)))
+            fl_line(qx + CIRCLE_OFFSET, qy + CIRCLE_OFFSET, px + CIRCLE_OFFSET, py + CIRCLE_OFFSET);
+        qx = px;
+        qy = py;
+    }
+}
+
 } // namespace
 
 SplineWidget::SplineWidget(int x, int y, int w, int h, const char* label, CubicBspline* s)
@@ -50,7 +208,7 @@ SplineWidget::SplineWidget(int x, int y, int w, int h, const char* label, CubicB
     fl_font(FL_HELVETICA, FONT_SIZE);
 }
 
-SplineWidget::~SplineWidget() = default;
+SplineWidget::~SplineWidget() { Fl::remove_timeout(Redraw_Later, this); }
 
 void SplineWidget::Set_Spline(CubicBspline* s) {
     spline = s;
@@ -61,66 +219,71 @@ void SplineWidget::Set_Spline(CubicBspline* s) {
 bool SplineWidget::Has_Curve() const { return spline != nullptr && spline->Dim() == WIDGET_DIM; }
 
 void SplineWidget::draw() {
+    // After drags alone, the toolkit clips this drawing to the regions they damaged. When the
+    // drawing copy changes its count, every sample of the curve moves, so the whole widget is
+    // drawn after all.
+    const bool drag_only = (damage() & (FL_DAMAGE_ALL | DRAG_DAMAGE)) == DRAG_DAMAGE;
+    const bool resampled = Update_Refined();
+    const bool whole = drag_only && resampled;
+    if (whole) {
+        fl_push_no_clip();
+        // A double-buffered window shows only the damaged region of its buffer: redraw all of
+        // it once this drawing is over.
+        if (window() != nullptr && window()->type() == FL_DOUBLE_WINDOW)
+            Fl::add_timeout(0.0, Redraw_Later, this);
+    }
     fl_color(FL_WHITE);
     fl_rectf(x(), y(), w(), h());
     fl_push_clip(x(), y(), w(), h());
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    fl_clip_box(x(), y(), w(), h(), cx, cy, cw, ch);
+    const Box visible{cx, cy, cx + cw - 1, cy + ch - 1};
     if (Has_Curve()) {
         if (spline->Num_Controls() >= 4)
-            Draw_Curve();
+            Draw_Curve(refined, x(), y(), visible);
         fl_line_style(FL_SOLID, 1, nullptr);
-        Draw_Controls();
+        Draw_Controls(*spline, show_labels, show_polygon, x(), y(), visible);
     }
     fl_pop_clip();
+    if (whole)
+        fl_pop_clip();
 }
 
-void SplineWidget::Draw_Curve() {
-    if (refine_needed) {
-        // A curve too dense to subdivide once more is already its own drawing copy.
-        if (spline->Refined_Count() <= CubicBspline::MAX_CONTROLS)
-            spline->Refine_Tolerance(&refined, DRAW_TOLERANCE);
-        else
-            refined = *spline;
-        refine_needed = false;
-    }
-    const std::int32_t m = refined.Num_Controls();
-    // One sample per segment: m - 3 segments for an open copy, m for a closed one.
-    const std::int32_t last = refined.Loop() ? m : m - 3;
+void SplineWidget::Redraw_Later(void* widget) { static_cast<SplineWidget*>(widget)->redraw(); }
 
-    fl_color(FL_BLACK);
-    fl_line_style(FL_SOLID, CURVE_WIDTH, nullptr);
-    float points[2][WIDGET_DIM];
-    int newest = 0;
-    refined.EvaluatePoint(0.0f, points[newest]);
-    for (std::int32_t i = 1; i <= last; ++i) {
-        const int older = newest;
-        newest = 1 - newest;
-        refined.EvaluatePoint(Sample_Parameter(i), points[newest]);
-        fl_line(x() + Pixel(points[older][0]), y() + Pixel(points[older][1]),
-                x() + Pixel(points[newest][0]), y() + Pixel(points[newest][1]));
-    }
+bool SplineWidget::Update_Refined() {
+    if (!refine_needed || !Has_Curve() || spline->Num_Controls() < 4)
+        return false;
+    const std::uint16_t before = refined.Num_Controls();
+    // A curve too dense to subdivide once more is already its own drawing copy.
+    if (spline->Refined_Count() <= CubicBspline::MAX_CONTROLS)
+        spline->Refine_Tolerance(&refined, DRAW_TOLERANCE);
+    else
+        refined = *spline;
+    refine_needed = false;
+    return refined.Num_Controls() != before;
 }
 
-void SplineWidget::Draw_Controls() const {
-    fl_color(FL_RED);
-    const std::int32_t n = spline->Num_Controls();
-    int qx = 0;
-    int qy = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-        float p[WIDGET_DIM];
-        spline->C(static_cast<std::uint16_t>(i), p);
-        const int px = x() + Pixel(p[0]) - CIRCLE_OFFSET;
-        const int py = y() + Pixel(p[1]) - CIRCLE_OFFSET;
-        fl_arc(px, py, CIRCLE_SIZE, CIRCLE_SIZE, 0.0, FULL_CIRCLE);
-        if (show_labels) {
-            char text[LABEL_SIZE];
-            std::snprintf(text, sizeof text, "%d", static_cast<int>(i));
-            fl_draw(text, px, py);
-        }
-        if (show_polygon && i != 0)
-            fl_line(qx + CIRCLE_OFFSET, qy + CIRCLE_OFFSET, px + CIRCLE_OFFSET, py + CIRCLE_OFFSET);
-        qx = px;
-        qy = py;
-    }
+bool SplineWidget::Drag_Bounds(std::uint16_t i, int& X, int& Y, int& W, int& H) const {
+    if (!Has_Curve() || i >= spline->Num_Controls())
+        return false;
+    // Everything that moving point i changes: the curve near it, its circle and polygon edges
+    // (all within the points around it), and its number.
+    const Box points = Pixel_Bounds(*spline, i - DRAG_REACH, i + DRAG_REACH, x(), y());
+    const Box far{x() - static_cast<int>(FAR_LIMIT), y() - static_cast<int>(FAR_LIMIT),
+                  x() + static_cast<int>(FAR_LIMIT), y() + static_cast<int>(FAR_LIMIT)};
+    if (points.left < far.left || points.top < far.top || points.right > far.right ||
+        points.bottom > far.bottom)
+        return false;
+    float p[WIDGET_DIM];
+    spline->C(i, p);
+    Box box = points.Grown(POINT_MARGIN);
+    box.Include(Label_Box(x() + Pixel(p[0]) - CIRCLE_OFFSET, y() + Pixel(p[1]) - CIRCLE_OFFSET));
+    X = box.left;
+    Y = box.top;
+    W = box.right - box.left + 1;
+    H = box.bottom - box.top + 1;
+    return true;
 }
 
 int SplineWidget::handle(int event) {
@@ -164,12 +327,23 @@ bool SplineWidget::Move_Selected(int px, int py) {
     // shortened by its owner since the press.
     if (selected < 0 || !Has_Curve() || selected >= spline->Num_Controls())
         return false;
+    const auto index = static_cast<std::uint16_t>(selected);
+    int x1 = 0, y1 = 0, w1 = 0, h1 = 0;
+    int x2 = 0, y2 = 0, w2 = 0, h2 = 0;
+    const bool before = Drag_Bounds(index, x1, y1, w1, h1);
     const float point[WIDGET_DIM] = {static_cast<float>(px), static_cast<float>(py)};
-    spline->Set_Control(point, static_cast<std::uint16_t>(selected));
+    spline->Set_Control(point, index);
     last_x = px;
     last_y = py;
     refine_needed = true;
-    redraw();
+    // Only what the move can change is redrawn: where the point and its neighbourhood were,
+    // and where they are now.
+    if (before && Drag_Bounds(index, x2, y2, w2, h2)) {
+        damage(DRAG_DAMAGE, x1, y1, w1, h1);
+        damage(DRAG_DAMAGE, x2, y2, w2, h2);
+    } else {
+        redraw();
+    }
     return true;
 }
 

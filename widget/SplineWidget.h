@@ -60,6 +60,16 @@ class SplineWidget : public Fl_Widget {
     /// @return the index of the point, or -1
     int Nearest_Control(int x, int y) const;
 
+    /// The rectangle of window pixels that drawing can change when control point `i` moves
+    /// from where it is now: the curve near it, its circle, number and polygon edges. A drag
+    /// redraws only the union of this rectangle before and after the move.
+    /// @param i the control point
+    /// @param[out] X,Y,W,H the rectangle, in window coordinates
+    /// @return false, leaving the rectangle unset, when there is no such point or it cannot be
+    ///         bounded simply (its neighbourhood lies far outside the widget): the whole widget
+    ///         is then redrawn
+    bool Drag_Bounds(std::uint16_t i, int& X, int& Y, int& W, int& H) const;
+
     /// @name Read-only views of the widget's state
     /// @{
 
@@ -79,8 +89,9 @@ class SplineWidget : public Fl_Widget {
 
   private:
     bool Has_Curve() const;
-    void Draw_Curve();
-    void Draw_Controls() const;
+    // Rebuilds the drawing copy when an edit made it stale; true when its count changed.
+    bool Update_Refined();
+    static void Redraw_Later(void* widget);
     int Press(int px, int py);
     int Release(int px, int py);
     // Puts the picked point at (px, py), in widget coordinates; false when none is picked.

@@ -1,0 +1,69 @@
+#ifndef TESTS_CURVE_LINES_H
+#define TESTS_CURVE_LINES_H
+
+// The polyline that the editor draws for a curve, computed independently of the widget, and a
+// check that a frame drew exactly the part of it that can show.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "curve/CubicBspline.h"
+
+// Lines as flat quadruples x0, y0, x1, y1 of pixels, in drawing order.
+using LineCoordinates = std::vector<int>;
+
+inline int Floor_Pixel(float v) { return static_cast<int>(std::floor(v)); }
+
+// The lines through one sample per segment of a drawing copy (at 0, then just below each
+// knot), for a widget at the window's origin.
+inline LineCoordinates Sample_Lines(const CubicBspline& copy) {
+    const int m = copy.Num_Controls();
+    const int last = copy.Loop() ? m : m - 3;
+    LineCoordinates lines;
+    float previous[2];
+    copy.EvaluatePoint(0.0f, previous);
+    for (int i = 1; i <= last; ++i) {
+        const float knot = static_cast<float>(i);
+        float t = knot - 0.001f;
+        if (!(t < knot))
+            t = std::nextafter(knot, 0.0f);
+        float p[2];
+        copy.EvaluatePoint(t, p);
+        lines.insert(lines.end(), {Floor_Pixel(previous[0]), Floor_Pixel(previous[1]),
+                                   Floor_Pixel(p[0]), Floor_Pixel(p[1])});
+        previous[0] = p[0];
+        previous[1] = p[1];
+    }
+    return lines;
+}
+
+// Drawing may leave out lines that cannot show, and nothing else: `drawn` must be `all` in
+// order with some lines left out, and every line of `all` with an end inside the width by
+// height widget at the origin must be among them.
+inline ::testing::AssertionResult Shows_Every_Visible_Line(const LineCoordinates& drawn,
+                                                           const LineCoordinates& all, int width,
+                                                           int height) {
+    const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+    std::size_t d = 0;
+    for (std::size_t k = 0; k + 3 < all.size(); k += 4) {
+        const bool same = d + 3 < drawn.size() && drawn[d] == all[k] &&
+                          drawn[d + 1] == all[k + 1] && drawn[d + 2] == all[k + 2] &&
+                          drawn[d + 3] == all[k + 3];
+        if (same) {
+            d += 4;
+        } else if (inside(all[k], all[k + 1]) || inside(all[k + 2], all[k + 3])) {
+            return ::testing::AssertionFailure()
+                   << "line " << k / 4 << " (" << all[k] << ", " << all[k + 1] << ") - ("
+                   << all[k + 2] << ", " << all[k + 3] << ") shows but is not drawn in order";
+        }
+    }
+    if (d != drawn.size())
+        return ::testing::AssertionFailure()
+               << (drawn.size() - d) / 4 << " drawn lines are not lines of the curve";
+    return ::testing::AssertionSuccess();
+}
+
+#endif

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# What one drag event costs where a user feels it: the real editor in an X server of its own
+# (Xvfb), driven by real pointer motions one every 50 ms, so that each gets a frame of its own.
+# For each count the keys reach (4, 35, 1027 and 16387 points) it picks a point, sends the
+# motions, waits until both processes are idle again, and divides the CPU time (user + system,
+# from /proc/PID/stat) that the program and the X server each spent by the number of events.
+#
+# Usage: bash tools/drag-cost.sh [PROGRAM [EVENTS]]
+#   PROGRAM: a built bspline; without it, a release build is made in build/release.
+#   EVENTS: drag events per count (default 200).
+# Prints one table row per count and the ratio of the largest count's figure to the smallest's.
+# A timing never fails this script.
+set -euo pipefail
+
+program=${1:+$(realpath "$1")}
+events=${2:-200}
+cd "$(dirname "$0")/.."
+[[ "$events" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [PROGRAM [EVENTS]]" >&2; exit 2; }
+readonly wait_seconds=120
+# Presses of "r" from the four starting points, and the counts they give.
+readonly presses=(0 5 10 14)
+readonly counts=(4 35 1027 16387)
+readonly interval=0.05
+hertz=$(getconf CLK_TCK)
+# Idle means: neither process used more than this much CPU in this many samples 0.1 s apart.
+readonly idle_ns=2000000 idle_samples=5
+
+bash tools/deps.sh test >/dev/null
+if [[ -z $program ]]; then
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBSPLINE_TESTS=OFF >/dev/null
+    cmake --build build/release --target bspline -j "$(nproc)" >/dev/null
+    program=$PWD/build/release/app/bspline
+fi
+
+work=$(mktemp -d)
+xvfb_pid='' program_pid=''
+stop_program() {
+    if [[ -n $program_pid ]]; then
+        kill "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
+    program_pid=
+}
+cleanup() {
+    stop_program
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM HUP
+
+# CPU time of a process in nanoseconds, user + system: the scheduler's count of its time on a
+# CPU where the kernel offers it (/proc/PID/schedstat), else the clock ticks of
+# /proc/PID/stat, whose 10 ms steps need more events for the same precision.
+cpu_ns() {
+    if [[ -r /proc/$1/schedstat ]]; then
+        local on_cpu
+        read -r on_cpu _ <"/proc/$1/schedstat"
+        echo "$on_cpu"
+    else
+        local fields
+        read -ra fields <<<"$(sed 's/.*) //' "/proc/$1/stat")"
+        # After the command name comes field 3; utime is field 14 and stime field 15.
+        echo $(((fields[11] + fields[12]) * 1000000000 / hertz))
+    fi
+}
+
+# Waits until neither the program nor the X server uses the CPU.
+wait_idle() {
+    local quiet=0 last now deadline=$((SECONDS + wait_seconds))
+    last=$(($(cpu_ns "$program_pid") + $(cpu_ns "$xvfb_pid")))
+    while ((quiet < idle_samples)); do
+        ((SECONDS < deadline)) || { echo "drag-cost: the program does not settle" >&2; exit 1; }
+        sleep 0.1
+        now=$(($(cpu_ns "$program_pid") + $(cpu_ns "$xvfb_pid")))
+        if ((now - last <= idle_ns)); then quiet=$((quiet + 1)); else quiet=0; fi
+        last=$now
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+deadline=$((SECONDS + 30))
+until grep -qs '^[0-9]' "$work/display"; do
+    ((SECONDS < deadline)) || { cat "$work/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+done
+export DISPLAY=:$(head -n 1 "$work/display")
+printf '%-8s %14s %14s %14s\n' points "program ms" "X server ms" "total ms"
+first_total='' last_total=''
+for k in "${!counts[@]}"; do
+    "$program" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^B-spline$' | head -n 1)
+    xdotool windowfocus --sync "$window"
+    if ((presses[k] > 0)); then
+        xdotool key --delay 100 --repeat "${presses[k]}" r
+    fi
+    # Point 1 of the starting curve; at the larger counts a point of the dense polygon lies
+    # on the curve's middle, at (400, 300).
+    if ((counts[k] == 4)); then x=200 y=450; else x=400 y=300; fi
+    xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+    wait_idle
+    moves=()
+    for ((i = 0; i < events; i++)); do
+        # A small square walk around the press position: every motion moves the point.
+        case $((i % 4)) in
+        0) dx=3 dy=0 ;; 1) dx=3 dy=3 ;; 2) dx=0 dy=3 ;; 3) dx=0 dy=0 ;;
+        esac
+        moves+=(mousemove --window "$window" $((x + dx)) $((y + dy)) sleep "$interval")
+    done
+    before_program=$(cpu_ns "$program_pid") before_server=$(cpu_ns "$xvfb_pid")
+    xdotool "${moves[@]}"
+    wait_idle
+    # Microseconds per event.
+    program_us=$((($(cpu_ns "$program_pid") - before_program) / 1000 / events))
+    server_us=$((($(cpu_ns "$xvfb_pid") - before_server) / 1000 / events))
+    xdotool mouseup 1
+    total=$((program_us + server_us))
+    awk -v n="${counts[k]}" -v p="$program_us" -v s="$server_us" -v t="$total" \
+        'BEGIN { printf "%-8s %14.2f %14.2f %14.2f\n", n, p / 1000, s / 1000, t / 1000 }'
+    [[ -n $first_total ]] || first_total=$total
+    last_total=$total
+    stop_program
+done
+awk -v a="$last_total" -v b="$first_total" -v n="${counts[-1]}" -v m="${counts[0]}" \
+    'BEGIN { printf "ratio of %s points to %s: %.1fx\n", n, m, (b > 0 ? a / b : 0) }'

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, skipping those already there.
-# Usage: bash tools/deps.sh run|test|fuzz|bench|docs
+# Usage: bash tools/deps.sh run|test|fuzz|bench|docs|package
 set -euo pipefail
 
-build=(build-essential cmake libfltk1.3-dev libx11-dev libxinerama-dev libxcursor-dev libcairo2-dev)
+# FLTK's CMake package loads only when fluid is installed, and links libfltk against the X,
+# Xft and cairo libraries by their .so files, which only the -dev packages provide.
+build=(build-essential cmake libfltk1.3-dev fluid libx11-dev libxinerama-dev libxcursor-dev
+    libxft-dev libcairo2-dev)
 test=(libgtest-dev xvfb xauth xdotool x11-utils valgrind)
 fuzz=(clang libclang-rt-dev)
 bench=(libbenchmark-dev)
 docs=(xvfb xdotool imagemagick)
+package=(dpkg-dev file lintian desktop-file-utils mandoc pkgconf)
 
 case "${1:-test}" in
 run) wanted=("${build[@]}") ;;
@@ -15,7 +19,8 @@ test) wanted=("${build[@]}" "${test[@]}") ;;
 fuzz) wanted=("${build[@]}" "${fuzz[@]}") ;;
 bench) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
 docs) wanted=("${build[@]}" "${docs[@]}") ;;
-*) echo "usage: $0 run|test|fuzz|bench|docs" >&2; exit 2 ;;
+package) wanted=("${build[@]}" "${package[@]}") ;;
+*) echo "usage: $0 run|test|fuzz|bench|docs|package" >&2; exit 2 ;;
 esac
 
 missing=()

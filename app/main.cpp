@@ -1,6 +1,7 @@
 // The B-spline editor: one 800 by 600 window whose whole area edits an open cubic B-spline.
 
 #include <FL/Fl.H>
+#include <FL/Fl_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
@@ -8,12 +9,16 @@
 
 #include "curve/CubicBspline.h"
 #include "widget/SplineWidget.h"
+#include "window_icon.h"
 
 namespace {
 
 constexpr int WINDOW_WIDTH = 800;
 constexpr int WINDOW_HEIGHT = 600;
 constexpr const char* WINDOW_TITLE = "B-spline";
+// The window's class (WM_CLASS "bspline", "Bspline"): task bars match it with the desktop
+// entry's StartupWMClass.
+constexpr const char* WINDOW_CLASS = "bspline";
 constexpr std::uint16_t POINT_DIM = 2;
 constexpr float STARTING_POINTS[][POINT_DIM] = {
     {200.0f, 150.0f}, {200.0f, 450.0f}, {600.0f, 150.0f}, {600.0f, 450.0f}};
@@ -53,6 +58,11 @@ int main(int, char**) {
     // No widget is resizable, so the window keeps its size; the window system places it.
     Fl_Window window(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_TITLE);
     Fl::visual(FL_RGB);
+    // Both take effect only before show(). The window keeps its own copy of the icon.
+    window.xclass(WINDOW_CLASS);
+    const Fl_RGB_Image icon(WINDOW_ICON_PIXELS, WINDOW_ICON_SIZE, WINDOW_ICON_SIZE,
+                            WINDOW_ICON_DEPTH);
+    window.icon(&icon);
 
     spline = new CubicBspline(POINT_DIM, false);
     float p[POINT_DIM];

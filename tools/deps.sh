@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, skipping those already there.
-# Usage: bash tools/deps.sh run|test|fuzz|bench|docs|apidoc
+# Usage: bash tools/deps.sh run|test|fuzz|bench|docs|apidoc|package
 set -euo pipefail
 
-build=(build-essential cmake libfltk1.3-dev libx11-dev libxinerama-dev libxcursor-dev libcairo2-dev)
+# FLTK's CMake package loads only when fluid is installed, and links libfltk against the X,
+# Xft and cairo libraries by their .so files, which only the -dev packages provide.
+build=(build-essential cmake libfltk1.3-dev fluid libx11-dev libxinerama-dev libxcursor-dev
+    libxft-dev libcairo2-dev)
 test=(libgtest-dev xvfb xauth xdotool x11-utils valgrind)
 fuzz=(clang libclang-rt-dev)
 bench=(libbenchmark-dev)
 docs=(xvfb xauth xdotool imagemagick optipng python3-matplotlib)
 apidoc=(doxygen)
+package=(dpkg-dev file lintian desktop-file-utils mandoc pkgconf)
 
 case "${1:-test}" in
 run) wanted=("${build[@]}") ;;
@@ -17,7 +21,8 @@ fuzz) wanted=("${build[@]}" "${fuzz[@]}") ;;
 bench) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
 docs) wanted=("${build[@]}" "${bench[@]}" "${docs[@]}") ;;
 apidoc) wanted=("${apidoc[@]}") ;;
-*) echo "usage: $0 run|test|fuzz|bench|docs|apidoc" >&2; exit 2 ;;
+package) wanted=("${build[@]}" "${package[@]}") ;;
+*) echo "usage: $0 run|test|fuzz|bench|docs|apidoc|package" >&2; exit 2 ;;
 esac
 
 missing=()

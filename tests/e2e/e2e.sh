@@ -136,9 +136,14 @@ background=(700,550=white 100,100=white 400,500=white 400,100=white)
 check_window() {
     # Arguments that a toolkit or a program might read change nothing.
     start_program "$program" -geometry 300x200+5+5 -display nowhere:0 -iconic extra
-    local name hints info
+    local name class icon hints info
     name=$(xprop -id "$window" WM_NAME)
     [[ $name == 'WM_NAME(STRING) = "B-spline"' ]] || fail "title: $name"
+    # The class that the desktop entry's StartupWMClass names, and the compiled-in icon.
+    class=$(xprop -id "$window" WM_CLASS)
+    [[ $class == 'WM_CLASS(STRING) = "bspline", "Bspline"' ]] || fail "class: $class"
+    icon=$(xprop -id "$window" _NET_WM_ICON | head -n 1)
+    [[ $icon == *'Icon (48 x 48):' ]] || fail "icon: $icon"
     info=$(xwininfo -id "$window")
     if ! grep -q 'Width: 800$' <<<"$info" || ! grep -q 'Height: 600$' <<<"$info"; then
         fail "size: $(grep -E 'Width|Height' <<<"$info")"

@@ -21,7 +21,7 @@ fuzz) wanted=("${build[@]}" "${fuzz[@]}") ;;
 bench) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
 docs) wanted=("${build[@]}" "${bench[@]}" "${docs[@]}") ;;
 apidoc) wanted=("${apidoc[@]}") ;;
-package) wanted=("${build[@]}" "${package[@]}") ;;
+package) wanted=("${build[@]}" "${apidoc[@]}" "${package[@]}") ;;
 *) echo "usage: $0 run|test|fuzz|bench|docs|apidoc|package" >&2; exit 2 ;;
 esac
 

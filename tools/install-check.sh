@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Proves the install: installs the release into a temporary prefix, builds examples/ against
 # that prefix alone (once with find_package, once with pkg-config) and checks what it prints,
-# validates the installed desktop entry and manual page, and checks the two Debian packages
-# with lintian (any error fails) and by their contents.
+# validates the installed desktop entry and manual page, checks the installed API reference and
+# its doc-base entry, and checks the two Debian packages with lintian (any error fails) and by
+# their contents.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,6 +54,17 @@ echo "mandoc -Tlint $man_page"
 report=$(mandoc -Tlint "$man_page" 2>&1) || fail "mandoc: $report"
 [[ -z $report ]] || fail "mandoc: $report"
 
+# --- the API reference and its doc-base entry -----------------------------------------------
+apidoc=$prefix/share/doc/libbspline-dev/html
+for page in index.html classCubicBspline.html classSplineWidget.html; do
+    [[ -s $apidoc/$page ]] || fail "no API reference page $apidoc/$page"
+done
+doc_base=$prefix/share/doc-base/libbspline-dev.libbspline-dev
+[[ -f $doc_base ]] || fail "no doc-base entry $doc_base"
+index=$(sed -n 's/^Index: //p' "$doc_base")
+[[ $index == "$apidoc/index.html" ]] || fail "$doc_base: Index is $index, not $apidoc/index.html"
+echo "API reference in $apidoc, registered in $doc_base"
+
 # --- the packages ---------------------------------------------------------------------------
 program_deb=$(echo "$debs"/bspline_*.deb)
 dev_deb=$(echo "$debs"/libbspline-dev_*.deb)
@@ -66,6 +78,15 @@ dpkg-deb -c "$dev_deb" >"$work/dev.list"
 grep -q ' \./usr/bin/bspline$' "$work/program.list" || fail "bspline lacks /usr/bin/bspline"
 grep -q ' \./usr/include/bspline/curve/CubicBspline\.h$' "$work/dev.list" ||
     fail "libbspline-dev lacks the headers"
+# The API reference, with the pages of both libraries, and its doc-base entry.
+for page in index.html classCubicBspline.html classSplineWidget.html; do
+    grep -q " \./usr/share/doc/libbspline-dev/html/${page//./\\.}\$" "$work/dev.list" ||
+        fail "libbspline-dev lacks usr/share/doc/libbspline-dev/html/$page"
+done
+grep -q ' \./usr/share/doc-base/libbspline-dev\.libbspline-dev$' "$work/dev.list" ||
+    fail "libbspline-dev lacks its doc-base entry"
+echo "dpkg-deb -c: libbspline-dev has $(grep -c ' \./usr/share/doc/libbspline-dev/html/.' \
+    "$work/dev.list") entries under usr/share/doc/libbspline-dev/html/"
 if grep -E '\.h$|/include/' "$work/program.list"; then
     fail "headers in the bspline package"
 fi

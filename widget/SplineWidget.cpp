@@ -6,6 +6,7 @@
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +27,6 @@ constexpr float SAMPLE_BACKSTEP = 0.001f;
 // Coordinates far outside any screen are held here, so their pixel stays a valid int.
 constexpr float PIXEL_LIMIT = 1 << 24;
 constexpr int LABEL_SIZE = 12; // room for any int in "%d"
-// The most digits an index number has (indices are below 65535).
-constexpr int LABEL_DIGITS = 5;
 // The damage bit of a drag: only the region given with it needs drawing.
 constexpr uchar DRAG_DAMAGE = FL_DAMAGE_USER1;
 // A dragged point whose neighbourhood reaches farther than this from the widget's corner, in
@@ -49,7 +48,10 @@ int Pixel(float v) {
         return static_cast<int>(-PIXEL_LIMIT);
     if (v > PIXEL_LIMIT)
         return static_cast<int>(PIXEL_LIMIT);
-    return static_cast<int>(std::floor(v));
+    // The floor without a library call: truncation, one lower for negative fractions. Exact,
+    // since every float within the limit has an int of its own.
+    const int truncated = static_cast<int>(v);
+    return v < static_cast<float>(truncated) ? truncated - 1 : truncated;
 }
 
 // The parameter of sample i: just below the knot i. In single precision i - 0.001 rounds back
@@ -90,6 +92,10 @@ struct Box {
     Box Grown(int by) const {
         return Empty() ? *this : Box{left - by, top - by, right + by, bottom + by};
     }
+    bool operator==(const Box& other) const {
+        return left == other.left && top == other.top && right == other.right &&
+               bottom == other.bottom;
+    }
     bool Meets(const Box& other) const {
         return !Empty() && !other.Empty() && left <= other.right && other.left <= right &&
                top <= other.bottom && other.top <= bottom;
@@ -104,12 +110,42 @@ Box Line_Box(int x1, int y1, int x2, int y2, int margin) {
     return box.Grown(margin);
 }
 
-// A bound of the box that an index number covers when drawn with the left end of its baseline
-// at (x, y): no digit of the current font is wider than the font's size, nothing rises above
-// the baseline by more than the size, and nothing hangs below it by more than half of it.
-Box Label_Box(int x, int y) {
-    const int size = std::max(FONT_SIZE, static_cast<int>(fl_size()));
-    return Box{x - 1, y - size - 1, x + LABEL_DIGITS * size + 1, y + size / 2 + 1};
+// What an index number's box is measured with, in the current font.
+struct LabelMetrics {
+    int digit_width; // no digit is wider
+    int ascent;      // nothing rises higher above the baseline
+    int descent;     // nothing hangs lower below it
+};
+
+// Glyphs may reach a little past their advance and the font's ascent and descent.
+constexpr int LABEL_INK_MARGIN = 2;
+
+// The current font's label metrics. A driver that tells no text metrics gets bounds that hold
+// for any common font: a digit no wider than the size, ascent the size, descent half of it.
+LabelMetrics Current_Label_Metrics() {
+    const int size = std::max(1, static_cast<int>(fl_size()));
+    int digit_width = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digit_width = std::max(digit_width, static_cast<int>(std::ceil(fl_width(&digit, 1))));
+    const int height = fl_height();
+    const int descent = fl_descent();
+    if (digit_width <= 0 || height <= 0)
+        return LabelMetrics{size, size, size / 2};
+    return LabelMetrics{digit_width, height - descent, descent};
+}
+
+int Digits(std::int32_t i) {
+    int digits = 1;
+    for (; i >= 10; i /= 10)
+        ++digits;
+    return digits;
+}
+
+// The box that the number of control point i covers when drawn with the left end of its
+// baseline at (x, y).
+Box Label_Box(const LabelMetrics& metrics, std::int32_t i, int x, int y) {
+    return Box{x, y - metrics.ascent, x + Digits(i) * metrics.digit_width, y + metrics.descent}
+        .Grown(LABEL_INK_MARGIN);
 }
 
 // The box of the pixels of control points `from` to `to` of `curve`, drawn at (ox, oy).
@@ -126,12 +162,21 @@ Box Pixel_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t to, 
         from = 0;
         to = n - 1;
     }
-    for (std::int32_t i = from; i <= to; ++i) {
-        float p[WIDGET_DIM];
+    // The extremes are found on the coordinates and floored once: the floor keeps their order.
+    // A coordinate that is not a number is drawn where -PIXEL_LIMIT is, and counts as that.
+    const auto drawn = [](float v) { return v == v ? v : -PIXEL_LIMIT; };
+    float p[WIDGET_DIM];
+    curve.C(static_cast<std::uint16_t>((from % n + n) % n), p);
+    float left = drawn(p[0]), right = left;
+    float top = drawn(p[1]), bottom = top;
+    for (std::int32_t i = from + 1; i <= to; ++i) {
         curve.C(static_cast<std::uint16_t>((i % n + n) % n), p);
-        box.Include(ox + Pixel(p[0]), oy + Pixel(p[1]));
+        left = std::min(left, drawn(p[0]));
+        right = std::max(right, drawn(p[0]));
+        top = std::min(top, drawn(p[1]));
+        bottom = std::max(bottom, drawn(p[1]));
     }
-    return box;
+    return Box{ox + Pixel(left), oy + Pixel(top), ox + Pixel(right), oy + Pixel(bottom)};
 }
 
 // The curve as a polyline through one sample per segment of its drawing copy `refined`, drawn
@@ -146,6 +191,9 @@ void Draw_Curve(const CubicBspline& refined, int ox, int oy, const Box& visible)
     float points[2][WIDGET_DIM];
     int newest = 0;
     bool joined = false; // points[newest] holds the sample before the next one
+    // The curve is all one opaque colour: a line just drawn need not be drawn again, and dense
+    // copies put many samples on one pixel.
+    Box last_line{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
     for (std::int32_t first = 1; first <= last; first += CULL_BLOCK) {
         const std::int32_t end = std::min(last, first + CULL_BLOCK - 1);
         // Samples first - 1 to end lie on segments first - 2 to end - 1 of the copy, each
@@ -164,8 +212,11 @@ void Draw_Curve(const CubicBspline& refined, int ox, int oy, const Box& visible)
             const int y1 = oy + Pixel(points[older][1]);
             const int x2 = ox + Pixel(points[newest][0]);
             const int y2 = oy + Pixel(points[newest][1]);
-            if (Line_Box(x1, y1, x2, y2, CURVE_WIDTH).Meets(visible))
+            const Box line{x1, y1, x2, y2};
+            if (Line_Box(x1, y1, x2, y2, CURVE_WIDTH).Meets(visible) && !(line == last_line)) {
                 fl_line(x1, y1, x2, y2);
+                last_line = line;
+            }
         }
         joined = true;
     }
@@ -176,24 +227,38 @@ void Draw_Curve(const CubicBspline& refined, int ox, int oy, const Box& visible)
 void Draw_Controls(const CubicBspline& curve, bool labels, bool polygon, int ox, int oy,
                    const Box& visible) {
     fl_color(FL_RED);
+    const LabelMetrics metrics = Current_Label_Metrics();
     const std::int32_t n = curve.Num_Controls();
     int qx = 0;
     int qy = 0;
+    // All but the numbers is drawn in one opaque colour, and the numbers only blend that
+    // colour in: drawing the circle or edge that was just drawn once more changes no pixel,
+    // and dense curves put long runs of points on one pixel.
+    Box last_circle;
+    // An edge as its two ends in drawing order; no pixel is ever INT_MIN.
+    Box last_edge{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
     for (std::int32_t i = 0; i < n; ++i) {
         float p[WIDGET_DIM];
         curve.C(static_cast<std::uint16_t>(i), p);
         const int px = ox + Pixel(p[0]) - CIRCLE_OFFSET;
         const int py = oy + Pixel(p[1]) - CIRCLE_OFFSET;
         // Whatever lies wholly outside the clip is not sent to the window system at all.
-        if (Box{px, py, px + CIRCLE_SIZE, py + CIRCLE_SIZE}.Meets(visible))
+        const Box circle{px, py, px + CIRCLE_SIZE, py + CIRCLE_SIZE};
+        if (circle.Meets(visible) && !(circle == last_circle)) {
             fl_arc(px, py, CIRCLE_SIZE, CIRCLE_SIZE, 0.0, FULL_CIRCLE);
-        if (labels && Label_Box(px, py).Meets(visible)) {
+            last_circle = circle;
+        }
+        if (labels && Label_Box(metrics, i, px, py).Meets(visible)) {
             char text[LABEL_SIZE];
             std::snprintf(text, sizeof text, "%d", static_cast<int>(i));
             fl_draw(text, px, py);
         }
-        if (polygon && i != 0 && Line_Box(qx, qy, px, py, 1).Meets(visible.Grown(CIRCLE_OFFSET)))
+        const Box edge{qx, qy, px, py};
+        if (polygon && i != 0 && Line_Box(qx, qy, px, py, 1).Meets(visible.Grown(CIRCLE_OFFSET)) &&
+            !(edge == last_edge)) {
             fl_line(qx + CIRCLE_OFFSET, qy + CIRCLE_OFFSET, px + CIRCLE_OFFSET, py + CIRCLE_OFFSET);
+            last_edge = edge;
+        }
         qx = px;
         qy = py;
     }
@@ -278,7 +343,8 @@ bool SplineWidget::Drag_Bounds(std::uint16_t i, int& X, int& Y, int& W, int& H) 
     float p[WIDGET_DIM];
     spline->C(i, p);
     Box box = points.Grown(POINT_MARGIN);
-    box.Include(Label_Box(x() + Pixel(p[0]) - CIRCLE_OFFSET, y() + Pixel(p[1]) - CIRCLE_OFFSET));
+    box.Include(Label_Box(Current_Label_Metrics(), i, x() + Pixel(p[0]) - CIRCLE_OFFSET,
+                          y() + Pixel(p[1]) - CIRCLE_OFFSET));
     X = box.left;
     Y = box.top;
     W = box.right - box.left + 1;

@@ -40,20 +40,25 @@ inline LineCoordinates Sample_Lines(const CubicBspline& copy) {
     return lines;
 }
 
-// Drawing may leave out lines that cannot show, and nothing else: `drawn` must be `all` in
-// order with some lines left out, and every line of `all` with an end inside the width by
-// height widget at the origin must be among them.
+// Drawing may leave out lines that cannot show or that repeat the line just drawn, and
+// nothing else: `drawn` must be `all` in order with some lines left out, and every line of
+// `all` with an end inside the width by height widget at the origin must be among them unless
+// it equals the one drawn before it.
 inline ::testing::AssertionResult Shows_Every_Visible_Line(const LineCoordinates& drawn,
                                                            const LineCoordinates& all, int width,
                                                            int height) {
     const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+    const auto same = [](const LineCoordinates& a, std::size_t i, const LineCoordinates& b,
+                         std::size_t j) {
+        return i + 3 < a.size() && j + 3 < b.size() && a[i] == b[j] && a[i + 1] == b[j + 1] &&
+               a[i + 2] == b[j + 2] && a[i + 3] == b[j + 3];
+    };
     std::size_t d = 0;
     for (std::size_t k = 0; k + 3 < all.size(); k += 4) {
-        const bool same = d + 3 < drawn.size() && drawn[d] == all[k] &&
-                          drawn[d + 1] == all[k + 1] && drawn[d + 2] == all[k + 2] &&
-                          drawn[d + 3] == all[k + 3];
-        if (same) {
+        if (same(drawn, d, all, k)) {
             d += 4;
+        } else if (d >= 4 && same(drawn, d - 4, all, k)) {
+            // The line just drawn, again: it would change no pixel.
         } else if (inside(all[k], all[k + 1]) || inside(all[k + 2], all[k + 3])) {
             return ::testing::AssertionFailure()
                    << "line " << k / 4 << " (" << all[k] << ", " << all[k + 1] << ") - ("

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,12 @@ constexpr int DRAG_REACH = 4;
 // Room, in pixels, around a box of points for what is drawn at them: the curve's width, the
 // circles, and a pixel of rounding.
 constexpr int POINT_MARGIN = CIRCLE_OFFSET + 2;
+// A moved control point changes the points of the drawing copy that stem from the points up
+// to 2 before and 1 after it, and the flatness of the triples around those; a run of 4 points
+// on each side more than covers both.
+constexpr std::int32_t LOCAL_REACH = 4;
+// Above any control point index.
+constexpr int MAX_INDEX = CubicBspline::MAX_CONTROLS;
 // The curve is culled against the clip in blocks of this many samples.
 constexpr int CULL_BLOCK = 16;
 
@@ -60,6 +67,18 @@ float Sample_Parameter(std::int32_t i) {
     const float knot = static_cast<float>(i);
     const float t = knot - SAMPLE_BACKSTEP;
     return t < knot ? t : std::nextafter(knot, 0.0f);
+}
+
+// The number of subdivision steps that make `to` points of `from`; -1 when none do.
+int Steps_Between(std::int32_t from, std::int32_t to, bool loop) {
+    int steps = 0;
+    for (std::int32_t count = from; count < to; ++steps) {
+        const std::int32_t next = CubicBspline::Refined_Count(count, loop);
+        if (next <= count)
+            return -1;
+        count = next;
+    }
+    return steps;
 }
 
 // The parameter of sample i of the curve: 0, then just below each knot.
@@ -268,7 +287,8 @@ void Draw_Controls(const CubicBspline& curve, bool labels, bool polygon, int ox,
 
 SplineWidget::SplineWidget(int x, int y, int w, int h, const char* label, CubicBspline* s)
     : Fl_Widget(x, y, w, h, label), spline(s), refined(WIDGET_DIM, true), refine_needed(true),
-      show_labels(true), show_polygon(true), selected(-1), last_x(0), last_y(0) {
+      show_labels(true), show_polygon(true), selected(-1), last_x(0), last_y(0), moves_only(false),
+      moved_from(MAX_INDEX), moved_to(-1), refined_from(0), refined_steps(-1) {
     // The only font selection: draw writes the index numbers in whatever font is current.
     fl_font(FL_HELVETICA, FONT_SIZE);
 }
@@ -278,6 +298,7 @@ SplineWidget::~SplineWidget() { Fl::remove_timeout(Redraw_Later, this); }
 void SplineWidget::Set_Spline(CubicBspline* s) {
     spline = s;
     refine_needed = true;
+    moves_only = false;
     redraw();
 }
 
@@ -319,14 +340,73 @@ void SplineWidget::Redraw_Later(void* widget) { static_cast<SplineWidget*>(widge
 bool SplineWidget::Update_Refined() {
     if (!refine_needed || !Has_Curve() || spline->Num_Controls() < 4)
         return false;
+    refine_needed = false;
+    const bool local = moves_only && Update_Refined_Locally();
+    moves_only = true;
+    moved_from = MAX_INDEX;
+    moved_to = -1;
+    if (local)
+        return false;
+
     const std::uint16_t before = refined.Num_Controls();
     // A curve too dense to subdivide once more is already its own drawing copy.
     if (spline->Refined_Count() <= CubicBspline::MAX_CONTROLS)
         spline->Refine_Tolerance(&refined, DRAW_TOLERANCE);
     else
         refined = *spline;
-    refine_needed = false;
+    refined_from = spline->Num_Controls();
+    refined_steps = Steps_Between(refined_from, refined.Num_Controls(), spline->Loop());
     return refined.Num_Controls() != before;
+}
+
+bool SplineWidget::Update_Refined_Locally() {
+    const std::int32_t n = spline->Num_Controls();
+    const bool loop = spline->Loop();
+    if (n != refined_from || refined_steps < 1 || moved_from > moved_to || loop != refined.Loop())
+        return false;
+    // Subdividing any run of consecutive points gives a run of consecutive points of the whole
+    // subdivision, the very same values: the run a..b, after k steps, is the whole's from
+    // a * 2^k on. A run reaching far enough past the moved points covers everything of the
+    // copy that depends on them, with the triples of points around it.
+    std::int32_t from = moved_from - LOCAL_REACH;
+    std::int32_t to = moved_to + LOCAL_REACH;
+    if (!loop) {
+        from = std::max<std::int32_t>(from, 0);
+        to = std::min(to, n - 1);
+    }
+    const std::int32_t length = to - from + 1;
+    if (length > n / 2)
+        return false; // hardly cheaper than the whole, and a closed run must not meet itself
+    std::vector<float> values(static_cast<std::size_t>(length) * WIDGET_DIM);
+    std::vector<const float*> points(static_cast<std::size_t>(length));
+    for (std::int32_t j = 0; j < length; ++j) {
+        float* const p = &values[static_cast<std::size_t>(j) * WIDGET_DIM];
+        spline->C(static_cast<std::uint16_t>(((from + j) % n + n) % n), p);
+        points[static_cast<std::size_t>(j)] = p;
+    }
+    CubicBspline run(WIDGET_DIM, static_cast<std::uint16_t>(length), points.data(), false);
+
+    // The copy keeps its count only if every shallower subdivision still fails the flatness
+    // test (a failing triple in the run fails the whole) and, where the copy stopped because it
+    // was flat, its new points are flat too. Anything else is left to a whole refinement.
+    const std::int32_t m = refined.Num_Controls();
+    const std::int32_t next = CubicBspline::Refined_Count(m, loop);
+    const bool stopped_flat = next <= CubicBspline::MAX_CONTROLS && next > m;
+    for (int k = 1; k <= refined_steps; ++k) {
+        run.Refine(&run);
+        const bool flat = run.Within_Tolerance(DRAW_TOLERANCE);
+        if (k < refined_steps ? flat : stopped_flat && !flat)
+            return false;
+    }
+    const std::int32_t start = ((from % n + n) % n) << refined_steps;
+    if (!loop && start + run.Num_Controls() > m)
+        return false;
+    for (std::int32_t j = 0; j < run.Num_Controls(); ++j) {
+        float p[WIDGET_DIM];
+        run.C(static_cast<std::uint16_t>(j), p);
+        refined.Set_Control(p, static_cast<std::uint16_t>((start + j) % m));
+    }
+    return true;
 }
 
 bool SplineWidget::Drag_Bounds(std::uint16_t i, int& X, int& Y, int& W, int& H) const {
@@ -399,6 +479,8 @@ bool SplineWidget::Move_Selected(int px, int py) {
     const bool before = Drag_Bounds(index, x1, y1, w1, h1);
     const float point[WIDGET_DIM] = {static_cast<float>(px), static_cast<float>(py)};
     spline->Set_Control(point, index);
+    moved_from = std::min(moved_from, selected);
+    moved_to = std::max(moved_to, selected);
     last_x = px;
     last_y = py;
     refine_needed = true;
@@ -444,6 +526,7 @@ void SplineWidget::Refine_Spline() {
         return;
     spline->Refine(spline);
     refine_needed = true;
+    moves_only = false;
     redraw();
 }
 

@@ -91,6 +91,9 @@ class SplineWidget : public Fl_Widget {
     bool Has_Curve() const;
     // Rebuilds the drawing copy when an edit made it stale; true when its count changed.
     bool Update_Refined();
+    // After moves alone, subdivides only the points around them into the copy; false, with
+    // nothing changed, when the copy's count may change or the moves reach too far.
+    bool Update_Refined_Locally();
     static void Redraw_Later(void* widget);
     int Press(int px, int py);
     int Release(int px, int py);
@@ -109,6 +112,14 @@ class SplineWidget : public Fl_Widget {
     // picked point.
     int last_x;
     int last_y;
+    // Whether the only edits since the drawing copy was built moved points of `spline`, and the
+    // lowest and highest index moved; the count of `spline` the copy was built from, and the
+    // number of subdivision steps it took (-1 for a copy that is the curve itself).
+    bool moves_only;
+    int moved_from;
+    int moved_to;
+    std::int32_t refined_from;
+    int refined_steps;
 };
 
 #endif

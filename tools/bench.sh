@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them: the curve operations and a drag frame
 # beside flat baselines, and a drag frame in a real X window (under xvfb-run when no display
-# is set) beside a replay of its drawing calls. Prints a table of figures and ratios.
+# is set) beside a replay of its drawing calls. Prints a table of figures and ratios, then the
+# CPU time that one drag event costs the real program and the X server (tools/drag-cost.sh).
 # Extra arguments go to the benchmark program (Google Benchmark's --benchmark_* options).
 #
 # A timing never fails this script: only a failed build or a baseline that does not draw what
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh bench
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBSPLINE_BENCH=ON -DBSPLINE_TESTS=OFF \
     >/dev/null
-cmake --build build/bench --target bspline_bench -j "$(nproc)" >/dev/null
+cmake --build build/bench --target bspline_bench bspline -j "$(nproc)" >/dev/null
 
 # Short runs, repeated and shuffled so that a burst of load on a shared machine falls on few
 # of them; the table takes the median of the repetitions.
@@ -22,3 +23,12 @@ if [[ -n "${DISPLAY:-}" ]]; then
 else
     xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench/bspline_bench "${args[@]}"
 fi
+
+# What a drag event costs the program and the X server in CPU time, in a real window: with the
+# numbers shown, as the editor starts, and hidden with "l".
+echo
+echo "Drag event, CPU time per event (the real program in Xvfb, one event every 50 ms):"
+bash tools/drag-cost.sh build/bench/app/bspline
+echo
+echo "The same with the numbers hidden (l):"
+bash tools/drag-cost.sh -k l build/bench/app/bspline

@@ -5,22 +5,30 @@
 # motions, waits until both processes are idle again, and divides the CPU time (user + system,
 # from /proc/PID/stat) that the program and the X server each spent by the number of events.
 #
-# Usage: bash tools/drag-cost.sh [PROGRAM [EVENTS]]
+# Usage: bash tools/drag-cost.sh [-k KEYS] [PROGRAM [EVENTS]]
+#   -k KEYS: keys to press before the drag, e.g. "l" to hide the numbers.
 #   PROGRAM: a built bspline; without it, a release build is made in build/release.
 #   EVENTS: drag events per count (default 200).
 # Prints one table row per count and the ratio of the largest count's figure to the smallest's.
 # A timing never fails this script.
 set -euo pipefail
 
+keys=''
+if [[ ${1:-} == -k ]]; then
+    keys=$2
+    shift 2
+fi
 program=${1:+$(realpath "$1")}
 events=${2:-200}
 cd "$(dirname "$0")/.."
-[[ "$events" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [PROGRAM [EVENTS]]" >&2; exit 2; }
+[[ "$events" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [-k KEYS] [PROGRAM [EVENTS]]" >&2; exit 2; }
 readonly wait_seconds=120
 # Presses of "r" from the four starting points, and the counts they give.
 readonly presses=(0 5 10 14)
 readonly counts=(4 35 1027 16387)
 readonly interval=0.05
+# How far, in pixels, the drag goes out before it turns back.
+readonly reach=20
 hertz=$(getconf CLK_TCK)
 # Idle means: neither process used more than this much CPU in this many samples 0.1 s apart.
 readonly idle_ns=2000000 idle_samples=5
@@ -86,7 +94,8 @@ until grep -qs '^[0-9]' "$work/display"; do
     ((SECONDS < deadline)) || { cat "$work/xvfb.log" >&2; exit 1; }
     sleep 0.1
 done
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 printf '%-8s %14s %14s %14s\n' points "program ms" "X server ms" "total ms"
 first_total='' last_total=''
 for k in "${!counts[@]}"; do
@@ -97,6 +106,7 @@ for k in "${!counts[@]}"; do
     if ((presses[k] > 0)); then
         xdotool key --delay 100 --repeat "${presses[k]}" r
     fi
+    for key in $keys; do xdotool key "$key"; done
     # Point 1 of the starting curve; at the larger counts a point of the dense polygon lies
     # on the curve's middle, at (400, 300).
     if ((counts[k] == 4)); then x=200 y=450; else x=400 y=300; fi
@@ -104,11 +114,10 @@ for k in "${!counts[@]}"; do
     wait_idle
     moves=()
     for ((i = 0; i < events; i++)); do
-        # A small square walk around the press position: every motion moves the point.
-        case $((i % 4)) in
-        0) dx=3 dy=0 ;; 1) dx=3 dy=3 ;; 2) dx=0 dy=3 ;; 3) dx=0 dy=0 ;;
-        esac
-        moves+=(mousemove --window "$window" $((x + dx)) $((y + dy)) sleep "$interval")
+        # Out to the right and back again, a pixel an event, as a hand drags: every motion
+        # moves the point.
+        dx=$((i % (2 * reach) < reach ? i % reach + 1 : reach - i % reach - 1))
+        moves+=(mousemove --window "$window" $((x + dx)) "$y" sleep "$interval")
     done
     before_program=$(cpu_ns "$program_pid") before_server=$(cpu_ns "$xvfb_pid")
     xdotool "${moves[@]}"

@@ -7,6 +7,7 @@
 #include <FL/Enumerations.H>
 #include <FL/Fl_Device.H>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -112,20 +113,52 @@ class RecordingDriver : public Fl_Graphics_Driver {
     void circle(double x, double y, double r) override { Record("circle", {x, y, r}); }
     void push_clip(int x, int y, int w, int h) override {
         Record("push_clip", {1.0 * x, 1.0 * y, 1.0 * w, 1.0 * h});
+        unclipped.push_back(false);
     }
-    void push_no_clip() override { Record("push_no_clip", {}); }
-    void pop_clip() override { Record("pop_clip", {}); }
+    void push_no_clip() override {
+        Record("push_no_clip", {});
+        unclipped.push_back(true);
+    }
+    void pop_clip() override {
+        Record("pop_clip", {});
+        if (!unclipped.empty())
+            unclipped.pop_back();
+    }
     int not_clipped(int, int, int, int) override { return 1; }
+    // The given box, cut down to the region set with Limit_Clip when there is one.
     int clip_box(int x, int y, int w, int h, int& X, int& Y, int& W, int& H) override {
         X = x;
         Y = y;
         W = w;
         H = h;
-        return 0;
+        if (!limited || std::find(unclipped.begin(), unclipped.end(), true) != unclipped.end())
+            return 0;
+        X = std::max(x, limit[0]);
+        Y = std::max(y, limit[1]);
+        W = std::max(0, std::min(x + w, limit[0] + limit[2]) - X);
+        H = std::max(0, std::min(y + h, limit[1] + limit[3]) - Y);
+        return 1;
     }
 
+  public:
+    // Makes clip_box report drawing limited to the rectangle, as the toolkit's region of a
+    // window does when only part of it is to be redrawn, until a push_no_clip lifts it or
+    // Unlimit_Clip ends it.
+    void Limit_Clip(int x, int y, int w, int h) {
+        limited = true;
+        limit[0] = x;
+        limit[1] = y;
+        limit[2] = w;
+        limit[3] = h;
+    }
+    void Unlimit_Clip() { limited = false; }
+
+  protected:
   private:
     Fl_Graphics_Driver* previous;
+    bool limited = false;
+    std::vector<bool> unclipped; // per pushed clip: whether it lifts the limit
+    int limit[4] = {0, 0, 0, 0};
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -750,4 +751,212 @@ TEST_F(WidgetTest, TheDrawingCopyAlwaysEqualsAWholeRefinement) {
     }
     EXPECT_EQ(widget.Refined().Num_Controls(), 2 * 40 - 3);
     EXPECT_GT(kinked, 2 * 40 - 3);
+}
+
+// A rectangle of window pixels, both edges included.
+struct Rect {
+    int left, top, right, bottom;
+    bool Holds(const Rect& r) const {
+        return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+    }
+    bool Holds_Point(double x, double y) const {
+        return x >= left && y >= top && x <= right && y <= bottom;
+    }
+    bool Meets(const Rect& r) const {
+        return r.left <= right && left <= r.right && r.top <= bottom && top <= r.bottom;
+    }
+};
+
+// The pixels a recorded call can paint, for the calls that paint: lines of up to the curve's
+// width, circles in their box, and numbers of Helvetica 12 (digits narrower than 12 pixels,
+// nothing above the baseline by more than 12 or below it by more than 6).
+bool Paint_Box(const DrawCall& call, Rect& box) {
+    const std::vector<double>& a = call.args;
+    if (call.op == "line") {
+        const int pad = CURVE_WIDTH / 2 + 1;
+        box = {static_cast<int>(std::min(a[0], a[2])) - pad,
+               static_cast<int>(std::min(a[1], a[3])) - pad,
+               static_cast<int>(std::max(a[0], a[2])) + pad,
+               static_cast<int>(std::max(a[1], a[3])) + pad};
+        return true;
+    }
+    if (call.op == "arc") {
+        box = {static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]),
+               static_cast<int>(a[1] + a[3])};
+        return true;
+    }
+    if (call.op == "text") {
+        const int width = 12 * static_cast<int>(call.text.size());
+        box = {static_cast<int>(a[0]), static_cast<int>(a[1]) - 12, static_cast<int>(a[0]) + width,
+               static_cast<int>(a[1]) + 6};
+        return true;
+    }
+    return false;
+}
+
+// The painting calls of `from` that `other` lacks, counting repeats.
+std::vector<DrawCall> Missing_From(std::vector<DrawCall> from, std::vector<DrawCall> other) {
+    Rect unused{};
+    std::vector<DrawCall> missing;
+    for (const DrawCall& call : from) {
+        if (!Paint_Box(call, unused))
+            continue;
+        const auto found = std::find(other.begin(), other.end(), call);
+        if (found == other.end())
+            missing.push_back(call);
+        else
+            other.erase(found);
+    }
+    return missing;
+}
+
+Rect Bounds_Of(const SplineWidget& widget, int i) {
+    int x = 0, y = 0, w = 0, h = 0;
+    EXPECT_TRUE(widget.Drag_Bounds(static_cast<std::uint16_t>(i), x, y, w, h)) << i;
+    return {x, y, x + w - 1, y + h - 1};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+// The starting curve refined `steps` times, as "r" makes it.
+std::unique_ptr<CubicBspline> Refined_Start(int steps) {
+    auto curve = Starting_Curve();
+    for (int k = 0; k < steps; ++k)
+        curve->Refine(curve.get());
+    return curve;
+}
+
+// Everything a drag changes in a whole frame lies inside the rectangle it damages: the curve
+// near the point, its circle, number and edges, before and after. Random drags, near and
+// across other points, at several counts and on a closed curve.
+TEST_F(WidgetTest, ADragDamagesEverythingItChanges) {
+    std::mt19937 random(1212);
+    std::vector<std::unique_ptr<CubicBspline>> curves;
+    for (const int steps : {0, 3, 5, 8})
+        curves.push_back(Refined_Start(steps));
+    curves.push_back(Curve({{100, 100}, {300, 120}, {320, 300}, {120, 280}, {200, 200}}, true));
+    for (const auto& curve : curves) {
+        const int n = curve->Num_Controls();
+        SCOPED_TRACE(std::to_string(n) + (curve->Loop() ? " closed" : " open"));
+        SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+        std::uniform_int_distribution<int> index(0, n - 1), step(-40, 40);
+        int checked = 0;
+        for (int drag = 0; drag < 15; ++drag) {
+            const int i = index(random);
+            const std::vector<float> p = Point(*curve, i);
+            const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
+            const std::vector<DrawCall> before = Frame(widget);
+            const int copy_count = widget.Refined().Num_Controls();
+            const Rect was = Bounds_Of(widget, i);
+            Send(widget, FL_PUSH, x, y);
+            const int picked = widget.Selected();
+            ASSERT_GE(picked, 0);
+            const Rect was_picked = Bounds_Of(widget, picked);
+            widget.clear_damage();
+            Send(widget, FL_DRAG, x + step(random), y + step(random));
+            Send(widget, FL_RELEASE, Fl::e_x, Fl::e_y);
+            EXPECT_EQ(widget.damage(), FL_DAMAGE_USER1);
+            const Rect damaged = Union(picked == i ? was : was_picked, Bounds_Of(widget, picked));
+            const std::vector<DrawCall> after = Frame(widget);
+            // A copy of another count is drawn whole (see below).
+            if (widget.Refined().Num_Controls() != copy_count)
+                continue;
+            ++checked;
+            for (const auto& changed : {Missing_From(before, after), Missing_From(after, before)})
+                for (const DrawCall& call : changed) {
+                    Rect box{};
+                    Paint_Box(call, box);
+                    EXPECT_TRUE(damaged.Holds(box)) << "drag " << drag << ": " << call;
+                }
+        }
+        EXPECT_GE(checked, 5);
+    }
+}
+
+// A frame under a partial clip sends what the whole frame sends where it can show, in the
+// same order, and nothing of what lies wholly outside.
+TEST_F(WidgetTest, APartialFrameSendsOnlyWhatCanShow) {
+    auto curve = Refined_Start(8);
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Frame(widget);
+    const std::vector<float> p = Point(*curve, 100);
+    Send(widget, FL_PUSH, static_cast<int>(p[0]), static_cast<int>(p[1]));
+    const int i = widget.Selected();
+    const Rect was = Bounds_Of(widget, i);
+    Send(widget, FL_DRAG, static_cast<int>(p[0]) + 2, static_cast<int>(p[1]) + 1);
+    const Rect damaged = Union(was, Bounds_Of(widget, i));
+    ASSERT_EQ(widget.damage(), FL_DAMAGE_USER1);
+
+    driver.Limit_Clip(damaged.left, damaged.top, damaged.right - damaged.left + 1,
+                      damaged.bottom - damaged.top + 1);
+    const std::vector<DrawCall> partial = Frame(widget);
+    driver.Unlimit_Clip();
+    widget.clear_damage(FL_DAMAGE_ALL);
+    const std::vector<DrawCall> whole = Frame(widget);
+
+    // The partial frame is the whole one with calls left out...
+    std::size_t w = 0;
+    for (const DrawCall& call : partial) {
+        while (w < whole.size() && !(whole[w] == call))
+            ++w;
+        ASSERT_LT(w, whole.size()) << "not in the whole frame, in order: " << call;
+        ++w;
+    }
+    // ...keeps every call that reaches into the clip, and leaves out those far from it.
+    const Rect near = {damaged.left - 20, damaged.top - 20, damaged.right + 20,
+                       damaged.bottom + 20};
+    for (const DrawCall& call : whole) {
+        Rect box{};
+        if (!Paint_Box(call, box))
+            continue;
+        const bool sent = std::find(partial.begin(), partial.end(), call) != partial.end();
+        if (damaged.Holds_Point(box.left, box.top) || damaged.Holds_Point(box.right, box.bottom)) {
+            EXPECT_TRUE(sent) << call;
+        }
+        if (!near.Meets(box)) {
+            EXPECT_FALSE(sent) << call;
+        }
+    }
+    EXPECT_LT(partial.size() * 4, whole.size());
+}
+
+// Drags that change how often the copy is subdivided move every sample: the frame then draws
+// the whole widget, whatever the damaged region. Keys, a new curve and a point dragged far
+// away ask for the whole widget too.
+TEST_F(WidgetTest, WhatCannotBeBoundedRedrawsEverything) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Frame(widget);
+    const int count = widget.Refined().Num_Controls();
+    Send(widget, FL_PUSH, 200, 450);
+    widget.clear_damage();
+    // Nearly in line with its neighbours, the point needs one subdivision step less.
+    Send(widget, FL_DRAG, 600, 200);
+    ASSERT_EQ(widget.damage(), FL_DAMAGE_USER1);
+    driver.Limit_Clip(150, 400, 100, 100);
+    const std::vector<DrawCall> frame = Frame(widget);
+    driver.Unlimit_Clip();
+    ASSERT_NE(widget.Refined().Num_Controls(), count);
+    widget.clear_damage(FL_DAMAGE_ALL);
+    const std::vector<DrawCall> whole = Frame(widget);
+    ASSERT_EQ(frame.size(), whole.size() + 2);
+    EXPECT_EQ(frame.front(), Call("push_no_clip", {}));
+    EXPECT_EQ(frame.back(), Call("pop_clip", {}));
+    EXPECT_EQ(Slice(frame, 1, whole.size()), whole);
+
+    const auto redraws_all = [&](const std::function<void()>& act) {
+        widget.clear_damage();
+        act();
+        return (widget.damage() & FL_DAMAGE_ALL) != 0;
+    };
+    EXPECT_TRUE(redraws_all([&] { Key(widget, 'p'); }));
+    EXPECT_TRUE(redraws_all([&] { Key(widget, 'l'); }));
+    EXPECT_TRUE(redraws_all([&] { Key(widget, 'r'); }));
+    EXPECT_TRUE(redraws_all([&] { widget.Set_Spline(curve.get()); }));
+    EXPECT_TRUE(redraws_all([&] { Send(widget, FL_DRAG, 30000, 300); }));
+    EXPECT_TRUE(redraws_all([&] { Send(widget, FL_DRAG, 300, 300); }));
+    EXPECT_FALSE(redraws_all([&] { Send(widget, FL_DRAG, 310, 300); }));
 }

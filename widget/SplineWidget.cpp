@@ -6,6 +6,7 @@
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -46,8 +47,12 @@ constexpr int POINT_MARGIN = CIRCLE_OFFSET + 2;
 constexpr std::int32_t LOCAL_REACH = 4;
 // Above any control point index.
 constexpr int MAX_INDEX = CubicBspline::MAX_CONTROLS;
-// The curve is culled against the clip in blocks of this many samples.
-constexpr int CULL_BLOCK = 16;
+// The curve is culled against the clip in blocks of this many samples, the control points in
+// blocks of this many points.
+constexpr std::int32_t CULL_BLOCK = 16;
+constexpr std::int32_t CONTROL_BLOCK = 64;
+// The most digits an index number has (indices are below 65535).
+constexpr int LABEL_DIGITS = 5;
 
 // The pixel of a coordinate: its floor, not the nearest integer.
 int Pixel(float v) {
@@ -68,6 +73,10 @@ float Sample_Parameter(std::int32_t i) {
     const float t = knot - SAMPLE_BACKSTEP;
     return t < knot ? t : std::nextafter(knot, 0.0f);
 }
+
+// The extremes of a run of points, in the curve's coordinates: left, top, right, bottom.
+using Bounds = SplineWidget::Bounds;
+constexpr Bounds EMPTY_BOUNDS = {1.0f, 1.0f, 0.0f, 0.0f};
 
 // The number of subdivision steps that make `to` points of `from`; -1 when none do.
 int Steps_Between(std::int32_t from, std::int32_t to, bool loop) {
@@ -167,13 +176,11 @@ Box Label_Box(const LabelMetrics& metrics, std::int32_t i, int x, int y) {
         .Grown(LABEL_INK_MARGIN);
 }
 
-// The box of the pixels of control points `from` to `to` of `curve`, drawn at (ox, oy).
-Box Pixel_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t to, int ox, int oy) {
+// The extremes of control points `from` to `to` of `curve`: left, top, right, bottom. An open
+// curve's range ends at its ends; a closed one's wraps round. A coordinate that is not a number
+// is drawn where -PIXEL_LIMIT is, and counts as that.
+Bounds Point_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t to) {
     const std::int32_t n = curve.Num_Controls();
-    Box box;
-    if (n == 0)
-        return box;
-    // An open curve's range ends at its ends; a closed one's wraps round.
     if (!curve.Loop()) {
         from = std::max<std::int32_t>(from, 0);
         to = std::min(to, n - 1);
@@ -181,29 +188,65 @@ Box Pixel_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t to, 
         from = 0;
         to = n - 1;
     }
-    // The extremes are found on the coordinates and floored once: the floor keeps their order.
-    // A coordinate that is not a number is drawn where -PIXEL_LIMIT is, and counts as that.
+    if (n == 0 || from > to)
+        return EMPTY_BOUNDS;
     const auto drawn = [](float v) { return v == v ? v : -PIXEL_LIMIT; };
     float p[WIDGET_DIM];
     curve.C(static_cast<std::uint16_t>((from % n + n) % n), p);
-    float left = drawn(p[0]), right = left;
-    float top = drawn(p[1]), bottom = top;
+    Bounds bounds{drawn(p[0]), drawn(p[1]), drawn(p[0]), drawn(p[1])};
     for (std::int32_t i = from + 1; i <= to; ++i) {
         curve.C(static_cast<std::uint16_t>((i % n + n) % n), p);
-        left = std::min(left, drawn(p[0]));
-        right = std::max(right, drawn(p[0]));
-        top = std::min(top, drawn(p[1]));
-        bottom = std::max(bottom, drawn(p[1]));
+        bounds[0] = std::min(bounds[0], drawn(p[0]));
+        bounds[1] = std::min(bounds[1], drawn(p[1]));
+        bounds[2] = std::max(bounds[2], drawn(p[0]));
+        bounds[3] = std::max(bounds[3], drawn(p[1]));
     }
-    return Box{ox + Pixel(left), oy + Pixel(top), ox + Pixel(right), oy + Pixel(bottom)};
+    return bounds;
+}
+
+// The pixels of `bounds` drawn at (ox, oy): the floor keeps the extremes' order.
+Box Pixel_Box(const Bounds& bounds, int ox, int oy) {
+    if (bounds[0] > bounds[2])
+        return Box{};
+    return Box{ox + Pixel(bounds[0]), oy + Pixel(bounds[1]), ox + Pixel(bounds[2]),
+               oy + Pixel(bounds[3])};
+}
+
+Box Pixel_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t to, int ox, int oy) {
+    return Pixel_Box(Point_Bounds(curve, from, to), ox, oy);
+}
+
+std::int32_t Blocks(std::int32_t count, std::int32_t per_block) {
+    return count <= 0 ? 0 : (count + per_block - 1) / per_block;
+}
+
+// The samples of the curve: m - 3 of an open copy of m points, m of a closed one.
+std::int32_t Last_Sample(const CubicBspline& copy) {
+    const std::int32_t m = copy.Num_Controls();
+    return copy.Loop() ? m : m - 3;
+}
+
+// Samples first - 1 to end lie on segments first - 2 to end - 1 of the copy, each within the
+// convex hull of its four control points: block b, of samples 16b + 1 to 16b + 16 and the one
+// before, lies within points 16b - 1 to 16b + 18.
+Bounds Sample_Block_Bounds(const CubicBspline& copy, std::int32_t b) {
+    const std::int32_t first = b * CULL_BLOCK + 1;
+    return Point_Bounds(copy, first - 2, first + CULL_BLOCK + 1);
+}
+
+// Block b of control points, with the point before it, from which its first edge comes.
+Bounds Control_Block_Bounds(const CubicBspline& curve, std::int32_t b) {
+    return Point_Bounds(curve, std::max<std::int32_t>(b * CONTROL_BLOCK - 1, 0),
+                        b * CONTROL_BLOCK + CONTROL_BLOCK - 1);
 }
 
 // The curve as a polyline through one sample per segment of its drawing copy `refined`, drawn
 // at (ox, oy); only the pieces that can touch `visible` are sent.
-void Draw_Curve(const CubicBspline& refined, int ox, int oy, const Box& visible) {
-    const std::int32_t m = refined.Num_Controls();
+void Draw_Curve(const CubicBspline& refined, const std::vector<Bounds>& blocks, int ox, int oy,
+                const Box& visible) {
     // One sample per segment: m - 3 segments for an open copy, m for a closed one.
-    const std::int32_t last = refined.Loop() ? m : m - 3;
+    const std::int32_t last = Last_Sample(refined);
+    const bool known = static_cast<std::int32_t>(blocks.size()) == Blocks(last, CULL_BLOCK);
 
     fl_color(FL_BLACK);
     fl_line_style(FL_SOLID, CURVE_WIDTH, nullptr);
@@ -215,9 +258,10 @@ void Draw_Curve(const CubicBspline& refined, int ox, int oy, const Box& visible)
     Box last_line{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
     for (std::int32_t first = 1; first <= last; first += CULL_BLOCK) {
         const std::int32_t end = std::min(last, first + CULL_BLOCK - 1);
-        // Samples first - 1 to end lie on segments first - 2 to end - 1 of the copy, each
-        // within the convex hull of its four control points.
-        if (!Pixel_Bounds(refined, first - 2, end + 2, ox, oy).Grown(POINT_MARGIN).Meets(visible)) {
+        const std::int32_t b = (first - 1) / CULL_BLOCK;
+        const Bounds bounds =
+            known ? blocks[static_cast<std::size_t>(b)] : Sample_Block_Bounds(refined, b);
+        if (!Pixel_Box(bounds, ox, oy).Grown(POINT_MARGIN).Meets(visible)) {
             joined = false;
             continue;
         }
@@ -243,43 +287,65 @@ void Draw_Curve(const CubicBspline& refined, int ox, int oy, const Box& visible)
 
 // Control points of `curve` drawn at (ox, oy): circles, with their numbers and the polygon
 // when asked; only what can touch `visible` is sent.
-void Draw_Controls(const CubicBspline& curve, bool labels, bool polygon, int ox, int oy,
-                   const Box& visible) {
+void Draw_Controls(const CubicBspline& curve, const std::vector<Bounds>& blocks, bool labels,
+                   bool polygon, int ox, int oy, const Box& visible) {
     fl_color(FL_RED);
     const LabelMetrics metrics = Current_Label_Metrics();
     const std::int32_t n = curve.Num_Controls();
+    const bool known = static_cast<std::int32_t>(blocks.size()) == Blocks(n, CONTROL_BLOCK);
+    // Around its points, a block draws circles, edges and numbers that reach no farther.
+    const int reach = std::max({LABEL_DIGITS * metrics.digit_width, metrics.ascent + CIRCLE_OFFSET,
+                                CIRCLE_SIZE}) +
+                      LABEL_INK_MARGIN + 1;
     int qx = 0;
     int qy = 0;
+    bool behind = false; // (qx, qy) is not yet the point before the next one
     // All but the numbers is drawn in one opaque colour, and the numbers only blend that
     // colour in: drawing the circle or edge that was just drawn once more changes no pixel,
     // and dense curves put long runs of points on one pixel.
     Box last_circle;
     // An edge as its two ends in drawing order; no pixel is ever INT_MIN.
     Box last_edge{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
-    for (std::int32_t i = 0; i < n; ++i) {
-        float p[WIDGET_DIM];
-        curve.C(static_cast<std::uint16_t>(i), p);
-        const int px = ox + Pixel(p[0]) - CIRCLE_OFFSET;
-        const int py = oy + Pixel(p[1]) - CIRCLE_OFFSET;
-        // Whatever lies wholly outside the clip is not sent to the window system at all.
-        const Box circle{px, py, px + CIRCLE_SIZE, py + CIRCLE_SIZE};
-        if (circle.Meets(visible) && !(circle == last_circle)) {
-            fl_arc(px, py, CIRCLE_SIZE, CIRCLE_SIZE, 0.0, FULL_CIRCLE);
-            last_circle = circle;
+    float p[WIDGET_DIM];
+    for (std::int32_t start = 0; start < n; start += CONTROL_BLOCK) {
+        const std::size_t b = static_cast<std::size_t>(start / CONTROL_BLOCK);
+        if (known && !Pixel_Box(blocks[b], ox, oy).Grown(reach).Meets(visible)) {
+            behind = true;
+            continue;
         }
-        if (labels && Label_Box(metrics, i, px, py).Meets(visible)) {
-            char text[LABEL_SIZE];
-            std::snprintf(text, sizeof text, "%d", static_cast<int>(i));
-            fl_draw(text, px, py);
+        if (behind && start > 0) {
+            curve.C(static_cast<std::uint16_t>(start - 1), p);
+            qx = ox + Pixel(p[0]) - CIRCLE_OFFSET;
+            qy = oy + Pixel(p[1]) - CIRCLE_OFFSET;
         }
-        const Box edge{qx, qy, px, py};
-        if (polygon && i != 0 && Line_Box(qx, qy, px, py, 1).Meets(visible.Grown(CIRCLE_OFFSET)) &&
-            !(edge == last_edge)) {
-            fl_line(qx + CIRCLE_OFFSET, qy + CIRCLE_OFFSET, px + CIRCLE_OFFSET, py + CIRCLE_OFFSET);
-            last_edge = edge;
+        behind = false;
+        const std::int32_t end = std::min(n, start + CONTROL_BLOCK);
+        for (std::int32_t i = start; i < end; ++i) {
+            curve.C(static_cast<std::uint16_t>(i), p);
+            const int px = ox + Pixel(p[0]) - CIRCLE_OFFSET;
+            const int py = oy + Pixel(p[1]) - CIRCLE_OFFSET;
+            // Whatever lies wholly outside the clip is not sent to the window system at all.
+            const Box circle{px, py, px + CIRCLE_SIZE, py + CIRCLE_SIZE};
+            if (circle.Meets(visible) && !(circle == last_circle)) {
+                fl_arc(px, py, CIRCLE_SIZE, CIRCLE_SIZE, 0.0, FULL_CIRCLE);
+                last_circle = circle;
+            }
+            if (labels && Label_Box(metrics, i, px, py).Meets(visible)) {
+                char text[LABEL_SIZE];
+                std::snprintf(text, sizeof text, "%d", static_cast<int>(i));
+                fl_draw(text, px, py);
+            }
+            const Box edge{qx, qy, px, py};
+            if (polygon && i != 0 &&
+                Line_Box(qx, qy, px, py, 1).Meets(visible.Grown(CIRCLE_OFFSET)) &&
+                !(edge == last_edge)) {
+                fl_line(qx + CIRCLE_OFFSET, qy + CIRCLE_OFFSET, px + CIRCLE_OFFSET,
+                        py + CIRCLE_OFFSET);
+                last_edge = edge;
+            }
+            qx = px;
+            qy = py;
         }
-        qx = px;
-        qy = py;
     }
 }
 
@@ -325,10 +391,13 @@ void SplineWidget::draw() {
     fl_clip_box(x(), y(), w(), h(), cx, cy, cw, ch);
     const Box visible{cx, cy, cx + cw - 1, cy + ch - 1};
     if (Has_Curve()) {
+        // A whole frame reads every point anyway; drags keep the blocks up to date after it.
+        if (!drag_only)
+            Bound_Control_Blocks();
         if (spline->Num_Controls() >= 4)
-            Draw_Curve(refined, x(), y(), visible);
+            Draw_Curve(refined, copy_blocks, x(), y(), visible);
         fl_line_style(FL_SOLID, 1, nullptr);
-        Draw_Controls(*spline, show_labels, show_polygon, x(), y(), visible);
+        Draw_Controls(*spline, control_blocks, show_labels, show_polygon, x(), y(), visible);
     }
     fl_pop_clip();
     if (whole)
@@ -356,7 +425,22 @@ bool SplineWidget::Update_Refined() {
         refined = *spline;
     refined_from = spline->Num_Controls();
     refined_steps = Steps_Between(refined_from, refined.Num_Controls(), spline->Loop());
+    Bound_Copy_Blocks(0, Blocks(Last_Sample(refined), CULL_BLOCK) - 1);
     return refined.Num_Controls() != before;
+}
+
+void SplineWidget::Bound_Copy_Blocks(std::int32_t first, std::int32_t last) {
+    const std::int32_t blocks = Blocks(Last_Sample(refined), CULL_BLOCK);
+    copy_blocks.resize(static_cast<std::size_t>(blocks));
+    for (std::int32_t b = std::max<std::int32_t>(first, 0); b <= std::min(last, blocks - 1); ++b)
+        copy_blocks[static_cast<std::size_t>(b)] = Sample_Block_Bounds(refined, b);
+}
+
+void SplineWidget::Bound_Control_Blocks() {
+    const std::int32_t blocks = Blocks(spline->Num_Controls(), CONTROL_BLOCK);
+    control_blocks.resize(static_cast<std::size_t>(blocks));
+    for (std::int32_t b = 0; b < blocks; ++b)
+        control_blocks[static_cast<std::size_t>(b)] = Control_Block_Bounds(*spline, b);
 }
 
 bool SplineWidget::Update_Refined_Locally() {
@@ -406,6 +490,13 @@ bool SplineWidget::Update_Refined_Locally() {
         run.C(static_cast<std::uint16_t>(j), p);
         refined.Set_Control(p, static_cast<std::uint16_t>((start + j) % m));
     }
+    // The blocks of samples whose points the run rewrote; a closed run may wrap round.
+    const std::int32_t blocks = Blocks(Last_Sample(refined), CULL_BLOCK);
+    if (loop)
+        Bound_Copy_Blocks(0, blocks - 1);
+    else
+        Bound_Copy_Blocks((start - CULL_BLOCK - 2) / CULL_BLOCK,
+                          (start + run.Num_Controls() + 1) / CULL_BLOCK);
     return true;
 }
 
@@ -481,6 +572,12 @@ bool SplineWidget::Move_Selected(int px, int py) {
     spline->Set_Control(point, index);
     moved_from = std::min(moved_from, selected);
     moved_to = std::max(moved_to, selected);
+    // The point's block, and the next one, whose first edge starts at it.
+    const std::int32_t blocks = Blocks(spline->Num_Controls(), CONTROL_BLOCK);
+    if (static_cast<std::int32_t>(control_blocks.size()) == blocks)
+        for (const std::int32_t b : {selected / CONTROL_BLOCK, (selected + 1) / CONTROL_BLOCK})
+            if (b < blocks)
+                control_blocks[static_cast<std::size_t>(b)] = Control_Block_Bounds(*spline, b);
     last_x = px;
     last_y = py;
     refine_needed = true;

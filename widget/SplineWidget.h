@@ -6,6 +6,9 @@
 
 #include <FL/Fl_Widget.H>
 
+#include <array>
+#include <vector>
+
 #include "curve/CubicBspline.h"
 
 /// Shows one two-coordinate CubicBspline that it does not own and edits it from the mouse and
@@ -87,6 +90,9 @@ class SplineWidget : public Fl_Widget {
     int Selected() const { return selected; }
     /// @}
 
+    /// The extremes of a run of points, in the curve's coordinates: left, top, right, bottom.
+    using Bounds = std::array<float, 4>;
+
   private:
     bool Has_Curve() const;
     // Rebuilds the drawing copy when an edit made it stale; true when its count changed.
@@ -95,6 +101,10 @@ class SplineWidget : public Fl_Widget {
     // nothing changed, when the copy's count may change or the moves reach too far.
     bool Update_Refined_Locally();
     static void Redraw_Later(void* widget);
+    // Bounds blocks first to last of the drawing copy's samples, and every block of control
+    // points, so that drawing can pass over those that cannot show.
+    void Bound_Copy_Blocks(std::int32_t first, std::int32_t last);
+    void Bound_Control_Blocks();
     int Press(int px, int py);
     int Release(int px, int py);
     // Puts the picked point at (px, py), in widget coordinates; false when none is picked.
@@ -120,6 +130,10 @@ class SplineWidget : public Fl_Widget {
     int moved_to;
     std::int32_t refined_from;
     int refined_steps;
+    // Per block of samples of `refined` and per block of control points of `spline`, the
+    // bounds of the points they are drawn from.
+    std::vector<Bounds> copy_blocks;
+    std::vector<Bounds> control_blocks;
 };
 
 #endif

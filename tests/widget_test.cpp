@@ -960,3 +960,31 @@ TEST_F(WidgetTest, WhatCannotBeBoundedRedrawsEverything) {
     EXPECT_TRUE(redraws_all([&] { Send(widget, FL_DRAG, 300, 300); }));
     EXPECT_FALSE(redraws_all([&] { Send(widget, FL_DRAG, 310, 300); }));
 }
+
+// Drawing passes over runs of points far from the clip; the edges and the curve that join two
+// such runs across the clip are still drawn.
+TEST_F(WidgetTest, WhatJoinsRunsFarFromThePartialClipIsDrawnAcrossIt) {
+    CubicBspline curve(2, false);
+    for (int i = 0; i < 200; ++i) {
+        // Runs of points at the left and the right edge, in turns of 64.
+        const float p[2] = {(i / 64) % 2 == 0 ? 20.0f + i % 5 : 780.0f - i % 5,
+                            100.0f + 2.0f * static_cast<float>(i)};
+        curve.Append_Control(p);
+    }
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", &curve);
+    Frame(widget);
+    // Drag point 130 a little: the frame is a partial one, clipped to the middle.
+    Send(widget, FL_PUSH, 20, 360);
+    ASSERT_EQ(widget.Selected(), 130);
+    Send(widget, FL_DRAG, 21, 361);
+    driver.Limit_Clip(380, 0, 40, 600);
+    const std::vector<DrawCall> partial = Frame(widget);
+    driver.Unlimit_Clip();
+    EXPECT_FALSE(driver.Lines(CURVE_WIDTH).empty());
+    // The polygon edges into points 64, 128 and 192 cross the clip.
+    for (const int i : {64, 128, 192}) {
+        const std::vector<float> p = Point(curve, i - 1), q = Point(curve, i);
+        const DrawCall edge = Call("line", {p[0], p[1], q[0], q[1]});
+        EXPECT_NE(std::find(partial.begin(), partial.end(), edge), partial.end()) << i;
+    }
+}

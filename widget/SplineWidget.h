@@ -43,7 +43,9 @@ class SplineWidget : public Fl_Widget {
     /// Releases the drawing copy; the edited curve stays its owner's.
     ~SplineWidget() override;
 
-    /// Shows and edits `s` from now on (null shows nothing).
+    /// Shows and edits `s` from now on (null shows nothing), redrawing the whole widget. Call
+    /// it again after changing the curve other than through this widget: drags redraw only
+    /// what they change, from what the widget knows of the curve.
     /// @param s the curve, not owned; a curve that is not of 2 coordinates shows nothing
     void Set_Spline(CubicBspline* s);
 

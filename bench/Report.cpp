@@ -159,21 +159,28 @@ int Print_Table(const std::map<std::string, Samples>& results, bool with_window)
     std::printf("Points per second: the edited curve's points (Refine, Refine_Tolerance, drag "
                 "frames),\nthe drawing copy's points (Within_Tolerance), curve samples "
                 "(EvaluatePoint).\n"
-                "Count: points of the edited curve. Ratio: time over the baseline's time; drag "
-                "frames are timed\nin pairs with their baselines, and their ratio is the median "
-                "of the pairs' ratios.\n\n");
+                "Count: points of the edited curve. Ratio: time over the baseline's time; frames "
+                "are timed\nin pairs with their baselines, and their ratio is the median of the "
+                "pairs' ratios.\nDrag frame: a one-pixel drag, drawn under the clip of the "
+                "rectangles it damaged; full frame:\nthe same drag, then the whole widget drawn, "
+                "as after an exposure.\n\n");
     std::printf("| %-16s | %6s | %14s | %12s | %14s | %12s | %7s |\n", "operation", "count",
                 "model points/s", "model us", "flat points/s", "flat us", "ratio");
     std::printf("|------------------|--------|----------------|--------------|----------------|"
                 "--------------|---------|\n");
     for (const char* operation : {REFINE, WITHIN_TOLERANCE, REFINE_TOLERANCE, EVALUATE})
         Print_Rows(results, operation, MODEL, FLAT);
-    const double frame_worst = Print_Rows(results, FRAME, MODEL, FLAT);
+    const double drag_worst = Print_Rows(results, FRAME, MODEL, FLAT);
+    const double full_worst = Print_Rows(results, FULL_FRAME, MODEL, FLAT);
+    const double frame_worst =
+        drag_worst < 0.0 || full_worst < 0.0 ? -1.0 : std::max(drag_worst, full_worst);
 
     double window_worst = -1.0;
     if (with_window) {
-        std::printf("\nIn a real window under X (draw, then XSync), against a replay of the same "
-                    "frame's recorded drawing calls:\n\n");
+        std::printf(
+            "\nIn a real window under X (the drag event, Fl::flush drawing under the damaged "
+            "region, then XSync),\nagainst a replay of the same frame's recorded drawing "
+            "calls under the same region:\n\n");
         std::printf("| %-16s | %6s | %14s | %12s | %14s | %12s | %7s |\n", "operation", "count",
                     "real points/s", "real us", "replay points/s", "replay us", "ratio");
         std::printf("|------------------|--------|----------------|--------------|--------------"
@@ -184,11 +191,9 @@ int Print_Table(const std::map<std::string, Samples>& results, bool with_window)
     std::printf("\nGrowth from %d to %d points, as the exponent of time (1 is linear):\n",
                 GROWTH_FROM, GROWTH_TO);
     double worst_exponent = 0.0;
-    std::vector<std::pair<const char*, const char*>> series = {{REFINE, MODEL},
-                                                               {WITHIN_TOLERANCE, MODEL},
-                                                               {REFINE_TOLERANCE, MODEL},
-                                                               {EVALUATE, MODEL},
-                                                               {FRAME, MODEL}};
+    std::vector<std::pair<const char*, const char*>> series = {
+        {REFINE, MODEL}, {WITHIN_TOLERANCE, MODEL}, {REFINE_TOLERANCE, MODEL}, {EVALUATE, MODEL},
+        {FRAME, MODEL},  {FULL_FRAME, MODEL}};
     if (with_window)
         series.emplace_back(WINDOW_FRAME, REAL);
     for (const auto& [operation, variant] : series) {
@@ -201,8 +206,8 @@ int Print_Table(const std::map<std::string, Samples>& results, bool with_window)
     std::printf("\nTargets:\n");
     const bool frame_met = frame_worst >= 0.0 && frame_worst <= FRAME_TARGET;
     missed += frame_met ? 0 : 1;
-    std::printf("  drag frame into the null driver <= %.1fx its flat baseline at every count: "
-                "%s (worst %.2fx)\n",
+    std::printf("  drag and full frames into the null driver <= %.1fx their flat baselines at "
+                "every count: %s (worst %.2fx)\n",
                 FRAME_TARGET, Verdict(frame_met), frame_worst);
     if (with_window) {
         const bool window_met = window_worst >= 0.0 && window_worst <= WINDOW_TARGET;

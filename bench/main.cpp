@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         return 1;
 
     // A baseline that drew something else would make every ratio meaningless.
-    const std::string faults = Check_Baseline_Calls();
+    int whole_after_drag = 0;
+    const std::string faults = Check_Baseline_Calls(whole_after_drag);
     if (!faults.empty()) {
         std::fprintf(stderr,
                      "bspline_bench: the flat baseline does not draw what the editor "
@@ -27,7 +28,10 @@ int main(int argc, char** argv) {
                      faults.c_str());
         return 1;
     }
-    std::printf("The flat baseline makes exactly the editor's drawing calls at every count.\n");
+    std::printf("The flat baseline damages what the editor damages and makes exactly its drawing "
+                "calls\nin every checked frame at every count (%d drag frame(s) changed the "
+                "drawing copy's count\nand were drawn whole).\n",
+                whole_after_drag);
 
     const bool with_window = Open_Window();
     if (!with_window)

@@ -346,6 +346,26 @@ Recording Record_Frames(int count, Fl_Graphics_Driver* metrics = nullptr) {
     return recording;
 }
 
+// What differs between the editor's and the baseline's recording of one frame; empty if
+// nothing does.
+std::string Frame_Faults(const RecordedFrame& frame) {
+    std::ostringstream faults;
+    if (!(frame.model_damage == frame.flat_damage))
+        faults << "damaged regions differ; ";
+    if (frame.model.size() != frame.flat.size()) {
+        faults << frame.model.size() << " drawing calls in the editor, " << frame.flat.size()
+               << " in the baseline";
+        return faults.str();
+    }
+    for (std::size_t i = 0; i < frame.model.size(); ++i) {
+        if (frame.model[i] != frame.flat[i]) {
+            faults << "call " << i << " differs";
+            break;
+        }
+    }
+    return faults.str();
+}
+
 // The window of the window benchmarks, with one editor in it, opened once.
 struct BenchWindow {
     std::unique_ptr<Fl_Window> window;
@@ -388,6 +408,13 @@ void Window_Real(benchmark::State& state) {
     SplineWidget& widget = *bench_window.widget;
     // Recorded with the window's font metrics, so that the numbers are culled as in the window.
     const Recording recording = Record_Frames(Count(state), fl_graphics_driver);
+    // The check before the benchmarks measured no text; this one measures the window's.
+    for (const RecordedFrame& frame : recording.frames) {
+        if (!Frame_Faults(frame).empty() || recording.unexpected != 0) {
+            state.SkipWithError("with the window's font, the flat baseline draws otherwise");
+            return;
+        }
+    }
     CubicBspline edited = Edited_Curve(Count(state));
     widget.Set_Spline(&edited);
     Fl::flush();
@@ -432,26 +459,6 @@ benchmark::internal::Benchmark* Register(const char* operation, const char* vari
     if (paired)
         benchmark->UseManualTime();
     return benchmark;
-}
-
-// What differs between the editor's and the baseline's recording of one frame; empty if
-// nothing does.
-std::string Frame_Faults(const RecordedFrame& frame) {
-    std::ostringstream faults;
-    if (!(frame.model_damage == frame.flat_damage))
-        faults << "damaged regions differ; ";
-    if (frame.model.size() != frame.flat.size()) {
-        faults << frame.model.size() << " drawing calls in the editor, " << frame.flat.size()
-               << " in the baseline";
-        return faults.str();
-    }
-    for (std::size_t i = 0; i < frame.model.size(); ++i) {
-        if (frame.model[i] != frame.flat[i]) {
-            faults << "call " << i << " differs";
-            break;
-        }
-    }
-    return faults.str();
 }
 
 bool Drawn_Whole_After_Drag(const RecordedFrame& frame) {

@@ -350,10 +350,13 @@ void FlatEditor::Drag(int index, float px, float py) {
             if (b < blocks)
                 control_blocks[static_cast<std::size_t>(b)] = Control_Block_Bounds(points, b);
     stale = true;
-    if (!damage.whole && bounded && Drag_Bounds(index, after) &&
-        damage.count + 2 <= Damage::MAX_RECTS) {
-        damage.rects[damage.count++] = before;
-        damage.rects[damage.count++] = after;
+    // Where the point's neighbourhood was and where it is now. The benchmarks draw after each
+    // drag; a second drag before a drawing damages the whole editor, which covers both.
+    const bool after_bounded = bounded && Drag_Bounds(index, after);
+    if (after_bounded && !damage.whole && damage.count == 0) {
+        damage.rects[0] = before;
+        damage.rects[1] = after;
+        damage.count = Damage::MAX_RECTS;
     } else {
         damage.whole = true;
     }

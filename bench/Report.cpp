@@ -156,7 +156,7 @@ int Print_Table(const std::map<std::string, Samples>& results, bool with_window)
 
     std::printf("\nB-spline editor benchmarks, %s, median of %zu run(s) each\n", Today().c_str(),
                 repetitions);
-    std::printf("Points per second: the edited curve's points (Refine, Refine_Tolerance, drag "
+    std::printf("Points per second: the edited curve's points (Refine, Refine_Tolerance, "
                 "frames),\nthe drawing copy's points (Within_Tolerance), curve samples "
                 "(EvaluatePoint).\n"
                 "Count: points of the edited curve. Ratio: time over the baseline's time; frames "

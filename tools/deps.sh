@@ -7,7 +7,7 @@ set -euo pipefail
 # Xft and cairo libraries by their .so files, which only the -dev packages provide.
 build=(build-essential cmake libfltk1.3-dev fluid libx11-dev libxinerama-dev libxcursor-dev
     libxft-dev libcairo2-dev)
-test=(libgtest-dev xvfb xauth xdotool x11-utils valgrind)
+test=(libgtest-dev xvfb xauth xdotool x11-utils valgrind libxtst-dev)
 fuzz=(clang libclang-rt-dev)
 bench=(libbenchmark-dev)
 docs=(xvfb xauth xdotool imagemagick optipng python3-matplotlib)

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end checks of the editor in a real X server of its own (Xvfb), driven by xdotool.
-# Usage: e2e.sh CASE PROGRAM XPROBE
-#   CASE: window | pixels | drag | drag_release | limit | exit_q | exit_escape | exit_close | leaks_escape | leaks_close
+# Usage: e2e.sh CASE PROGRAM XPROBE [REDRAW_CHECK]
+#   CASE: window | pixels | drag | drag_release | limit | exit_q | exit_escape | exit_close | leaks_escape | leaks_close | redraw
+#   REDRAW_CHECK: the checker that the redraw case runs (redraw_check.cpp)
 # Every capture is kept as a PPM picture in ./e2e-out/CASE/ (the test's working directory), with
 # the logs of the X server and the program, to look at when a check fails.
 # shellcheck disable=SC2054 # checks are words like 200,150=red, not lists
 set -euo pipefail
 
-readonly case_name=$1 program=$2 xprobe=$3
+readonly case_name=$1 program=$2 xprobe=$3 redraw_check=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 readonly here
 readonly out=$PWD/e2e-out/$case_name
@@ -286,6 +287,17 @@ check_leaks() {
     grep -qE 'definitely lost: 0 bytes|no leaks are possible' "$log" || fail "leak (see $log)"
 }
 
+# Random drags at 4, 35, 1027 and 16387 points, after each of which the window must show
+# exactly what a full redraw shows. The checker fakes the input itself and watches the CPU
+# time of the program and of the X server to know when both are done. REDRAW_SEED, when set,
+# seeds other random drags than the usual ones.
+check_redraw() {
+    [[ -n $redraw_check ]] || fail "no checker given"
+    start_program "$program"
+    "$redraw_check" "$window" "$program_pid" "$xvfb_pid" "$out" ${REDRAW_SEED:+"$REDRAW_SEED"} ||
+        fail "the redraw check failed"
+}
+
 start_x
 case $case_name in
 window) check_window ;;
@@ -295,6 +307,7 @@ drag_release) check_drag_release ;;
 limit) check_limit ;;
 exit_q | exit_escape | exit_close) check_exit "${case_name#exit_}" ;;
 leaks_escape | leaks_close) check_leaks "${case_name#leaks_}" ;;
+redraw) check_redraw ;;
 *) fail "unknown case" ;;
 esac
 echo "passed: $case_name"

@@ -1,9 +1,8 @@
 #include "widget/SplineWidget.h"
 
 #include <FL/Fl.H>
-#include <FL/fl_draw.H>
-
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <array>

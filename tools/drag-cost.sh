@@ -21,6 +21,8 @@ fi
 program=${1:+$(realpath "$1")}
 events=${2:-200}
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/xvfb.sh
+source tools/xvfb.sh
 [[ "$events" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [-k KEYS] [PROGRAM [EVENTS]]" >&2; exit 2; }
 readonly wait_seconds=120
 # Presses of "r" from the four starting points, and the counts they give.
@@ -87,15 +89,7 @@ wait_idle() {
     done
 }
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$((SECONDS + 30))
-until grep -qs '^[0-9]' "$work/display"; do
-    ((SECONDS < deadline)) || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+start_xvfb "$work" 30 || exit 1
 printf '%-8s %14s %14s %14s\n' points "program ms" "X server ms" "total ms"
 first_total='' last_total=''
 for k in "${!counts[@]}"; do

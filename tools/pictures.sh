@@ -15,6 +15,8 @@ set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 PROGRAM" >&2; exit 2; }
 program=$(realpath "$1")
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/xvfb.sh
+source tools/xvfb.sh
 readonly out=docs
 readonly wait_seconds=30
 # ImageMagick's own programs by full path: another convert may come first on PATH.
@@ -46,15 +48,7 @@ fail() {
 
 # Xvfb picks a free display number itself and writes it once it accepts clients. The screen
 # is larger than the window wherever it is placed: a capture needs the whole window on it.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$((SECONDS + wait_seconds))
-until grep -qs '^[0-9]' "$work/display"; do
-    ((SECONDS < deadline)) || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-    sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+start_xvfb "$work" "$wait_seconds" || fail "Xvfb did not start"
 
 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!

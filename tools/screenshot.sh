@@ -8,6 +8,8 @@ set -euo pipefail
 
 program=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/xvfb.sh
+source tools/xvfb.sh
 readonly picture=docs/bspline.png
 readonly wait_seconds=30
 
@@ -32,16 +34,7 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 1" INT TERM HUP
 
-# Xvfb picks a free display number itself and writes it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$((SECONDS + wait_seconds))
-until grep -qs '^[0-9]' "$work/display"; do
-    ((SECONDS < deadline)) || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+start_xvfb "$work" "$wait_seconds" || exit 1
 
 "$program" &
 program_pid=$!

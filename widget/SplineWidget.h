@@ -7,9 +7,18 @@
 #include <FL/Fl_Widget.H>
 
 #include <array>
-#include <vector>
+#include <cstdint>
+#include <memory>
 
 #include "curve/CubicBspline.h"
+
+/// @cond INTERNAL
+// The widget's drawing rules, kept apart from the toolkit.
+namespace drawing {
+class DrawingCopy;
+class ControlBlocks;
+} // namespace drawing
+/// @endcond
 
 /// Shows one two-coordinate CubicBspline that it does not own and edits it from the mouse and
 /// keyboard: the curve as a thick black line, each control point as a small red circle with
@@ -31,7 +40,8 @@ class SplineWidget : public Fl_Widget {
     static constexpr float DRAW_TOLERANCE = 0.5f;
 
     /// A widget at (x, y) of size w by h that shows and edits `s`, with the polygon and the
-    /// numbers shown and no point picked. Selects the font of the numbers (Helvetica, 12).
+    /// numbers shown and no point picked. Selects the font of the numbers (Helvetica, 12),
+    /// which drawing selects again whenever another font has become current.
     /// @param x     the widget's left edge in its window
     /// @param y     the widget's top edge in its window
     /// @param w     the widget's width
@@ -81,7 +91,7 @@ class SplineWidget : public Fl_Widget {
     /// @return the edited curve, or null
     const CubicBspline* Spline() const { return spline; }
     /// @return the drawing copy: the edited curve refined to DRAW_TOLERANCE at the last drawing
-    const CubicBspline& Refined() const { return refined; }
+    const CubicBspline& Refined() const;
     /// @return true when the next drawing rebuilds the drawing copy
     bool Refine_Needed() const { return refine_needed; }
     /// @return true while the index numbers are shown ("l" switches)
@@ -96,17 +106,13 @@ class SplineWidget : public Fl_Widget {
     using Bounds = std::array<float, 4>;
 
   private:
+    // Lets the tests read the caches, to check them against values computed from scratch.
+    friend class SplineWidgetProbe;
+
     bool Has_Curve() const;
     // Rebuilds the drawing copy when an edit made it stale; true when its count changed.
     bool Update_Refined();
-    // After moves alone, subdivides only the points around them into the copy; false, with
-    // nothing changed, when the copy's count may change or the moves reach too far.
-    bool Update_Refined_Locally();
     static void Redraw_Later(void* widget);
-    // Bounds blocks first to last of the drawing copy's samples, and every block of control
-    // points, so that drawing can pass over those that cannot show.
-    void Bound_Copy_Blocks(std::int32_t first, std::int32_t last);
-    void Bound_Control_Blocks();
     int Press(int px, int py);
     int Release(int px, int py);
     // Puts the picked point at (px, py), in widget coordinates; false when none is picked.
@@ -115,7 +121,10 @@ class SplineWidget : public Fl_Widget {
     void Refine_Spline();
 
     CubicBspline* spline; // the edited curve; not owned
-    CubicBspline refined; // the drawing copy of `spline`, rebuilt when refine_needed is set
+    // The drawing copy of `spline`, brought up to date when refine_needed is set, and the
+    // bounds of the blocks of `spline`'s points.
+    std::unique_ptr<drawing::DrawingCopy> copy;
+    std::unique_ptr<drawing::ControlBlocks> control_blocks;
     bool refine_needed;
     bool show_labels;
     bool show_polygon;
@@ -124,18 +133,6 @@ class SplineWidget : public Fl_Widget {
     // picked point.
     int last_x;
     int last_y;
-    // Whether the only edits since the drawing copy was built moved points of `spline`, and the
-    // lowest and highest index moved; the count of `spline` the copy was built from, and the
-    // number of subdivision steps it took (-1 for a copy that is the curve itself).
-    bool moves_only;
-    int moved_from;
-    int moved_to;
-    std::int32_t refined_from;
-    int refined_steps;
-    // Per block of samples of `refined` and per block of control points of `spline`, the
-    // bounds of the points they are drawn from.
-    std::vector<Bounds> copy_blocks;
-    std::vector<Bounds> control_blocks;
 };
 
 #endif

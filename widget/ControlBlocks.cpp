@@ -1,0 +1,34 @@
+// The bounds of the blocks of control points, kept current across moves.
+
+#include "widget/ControlBlocks.h"
+
+#include <algorithm>
+
+namespace drawing {
+
+void ControlBlocks::Rebuild(const CubicBspline& curve) {
+    const std::int32_t count = Blocks(curve.Num_Controls(), BLOCK);
+    blocks.resize(static_cast<std::size_t>(count));
+    for (std::int32_t b = 0; b < count; ++b)
+        blocks[static_cast<std::size_t>(b)] = Block_Bounds(curve, b);
+}
+
+void ControlBlocks::Moved(const CubicBspline& curve, std::int32_t i) {
+    if (!Fit(curve.Num_Controls()))
+        return;
+    // The point's block, and the next one, whose first edge starts at it.
+    const std::int32_t count = Blocks(curve.Num_Controls(), BLOCK);
+    for (const std::int32_t b : {i / BLOCK, (i + 1) / BLOCK})
+        if (b < count)
+            blocks[static_cast<std::size_t>(b)] = Block_Bounds(curve, b);
+}
+
+bool ControlBlocks::Fit(std::int32_t count) const {
+    return static_cast<std::int32_t>(blocks.size()) == Blocks(count, BLOCK);
+}
+
+Bounds ControlBlocks::Block_Bounds(const CubicBspline& curve, std::int32_t b) {
+    return Point_Bounds(curve, std::max<std::int32_t>(b * BLOCK - 1, 0), b * BLOCK + BLOCK - 1);
+}
+
+} // namespace drawing

@@ -1,0 +1,163 @@
+// The drawing copy of a curve: whole and local refinement, samples and their block bounds.
+
+#include "widget/DrawingCopy.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace drawing {
+
+namespace {
+
+constexpr std::uint16_t POINT_DIM = 2; // the copy is of (x, y) points
+// Above any control point index: no point moved yet.
+constexpr std::int32_t NONE_MOVED = CubicBspline::MAX_CONTROLS;
+// Each curve sample after the first lies this far before a knot, inside the segment that ends
+// there.
+constexpr float SAMPLE_BACKSTEP = 0.001f;
+// A moved control point changes the points of the copy that stem from the points up to 2
+// before and 1 after it, and the flatness of the triples around those; a run of 4 points on
+// each side more than covers both.
+constexpr std::int32_t LOCAL_REACH = 4;
+
+// The number of subdivision steps that make `to` points of `from`; -1 when none do.
+int Steps_Between(std::int32_t from, std::int32_t to, bool loop) {
+    int steps = 0;
+    for (std::int32_t count = from; count < to; ++steps) {
+        const std::int32_t next = CubicBspline::Refined_Count(count, loop);
+        if (next <= count)
+            return -1;
+        count = next;
+    }
+    return steps;
+}
+
+// Points `from` to `to` of `curve` (wrapping round a closed one) as an open curve of their own.
+CubicBspline Run_Of(const CubicBspline& curve, std::int32_t from, std::int32_t to) {
+    const std::int32_t n = curve.Num_Controls();
+    const std::int32_t length = to - from + 1;
+    std::vector<float> values(static_cast<std::size_t>(length) * POINT_DIM);
+    std::vector<const float*> points(static_cast<std::size_t>(length));
+    for (std::int32_t j = 0; j < length; ++j) {
+        float* const p = &values[static_cast<std::size_t>(j) * POINT_DIM];
+        curve.C(static_cast<std::uint16_t>(((from + j) % n + n) % n), p);
+        points[static_cast<std::size_t>(j)] = p;
+    }
+    return CubicBspline(POINT_DIM, static_cast<std::uint16_t>(length), points.data(), false);
+}
+
+} // namespace
+
+DrawingCopy::DrawingCopy(float tolerance)
+    : tolerance(tolerance), refined(POINT_DIM, true), moved_from(NONE_MOVED), moved_to(-1) {}
+
+void DrawingCopy::Invalidate() { moves_only = false; }
+
+void DrawingCopy::Moved(std::int32_t i) {
+    moved_from = std::min(moved_from, i);
+    moved_to = std::max(moved_to, i);
+}
+
+bool DrawingCopy::Update(const CubicBspline& edited) {
+    const bool local = moves_only && Update_Locally(edited);
+    moves_only = true;
+    moved_from = NONE_MOVED;
+    moved_to = -1;
+    if (local)
+        return false;
+    const std::uint16_t before = refined.Num_Controls();
+    Refine_Whole(edited);
+    return refined.Num_Controls() != before;
+}
+
+void DrawingCopy::Refine_Whole(const CubicBspline& edited) {
+    // A curve too dense to subdivide once more is already its own drawing copy.
+    if (edited.Refined_Count() <= CubicBspline::MAX_CONTROLS)
+        edited.Refine_Tolerance(&refined, tolerance);
+    else
+        refined = edited;
+    refined_from = edited.Num_Controls();
+    refined_steps = Steps_Between(refined_from, refined.Num_Controls(), edited.Loop());
+    Bound_Sample_Blocks(0, Blocks(Last_Sample(refined), SAMPLE_BLOCK) - 1);
+}
+
+bool DrawingCopy::Update_Locally(const CubicBspline& edited) {
+    const std::int32_t n = edited.Num_Controls();
+    const bool loop = edited.Loop();
+    if (n != refined_from || refined_steps < 1 || moved_from > moved_to || loop != refined.Loop())
+        return false;
+    // Subdividing any run of consecutive points gives a run of consecutive points of the whole
+    // subdivision, the very same values: the run a..b, after k steps, is the whole's from
+    // a * 2^k on. A run reaching far enough past the moved points covers everything of the
+    // copy that depends on them, with the triples of points around it.
+    std::int32_t from = moved_from - LOCAL_REACH;
+    std::int32_t to = moved_to + LOCAL_REACH;
+    if (!loop) {
+        from = std::max<std::int32_t>(from, 0);
+        to = std::min(to, n - 1);
+    }
+    if (to - from + 1 > n / 2)
+        return false; // hardly cheaper than the whole, and a closed run must not meet itself
+    CubicBspline run = Run_Of(edited, from, to);
+
+    // The copy keeps its count only if every shallower subdivision still fails the flatness
+    // test (a failing triple in the run fails the whole) and, where the copy stopped because it
+    // was flat, its new points are flat too. Anything else is left to a whole refinement.
+    const std::int32_t m = refined.Num_Controls();
+    const std::int32_t next = CubicBspline::Refined_Count(m, loop);
+    const bool stopped_flat = next <= CubicBspline::MAX_CONTROLS && next > m;
+    for (int k = 1; k <= refined_steps; ++k) {
+        run.Refine(&run);
+        const bool flat = run.Within_Tolerance(tolerance);
+        if (k < refined_steps ? flat : stopped_flat && !flat)
+            return false;
+    }
+    const std::int32_t start = ((from % n + n) % n) << refined_steps;
+    if (!loop && start + run.Num_Controls() > m)
+        return false;
+    for (std::int32_t j = 0; j < run.Num_Controls(); ++j) {
+        float p[POINT_DIM];
+        run.C(static_cast<std::uint16_t>(j), p);
+        refined.Set_Control(p, static_cast<std::uint16_t>((start + j) % m));
+    }
+    // The blocks of samples whose points the run rewrote; a closed run may wrap round.
+    if (loop)
+        Bound_Sample_Blocks(0, Blocks(Last_Sample(refined), SAMPLE_BLOCK) - 1);
+    else
+        Bound_Sample_Blocks((start - SAMPLE_BLOCK - 2) / SAMPLE_BLOCK,
+                            (start + run.Num_Controls() + 1) / SAMPLE_BLOCK);
+    return true;
+}
+
+void DrawingCopy::Bound_Sample_Blocks(std::int32_t first, std::int32_t last) {
+    const std::int32_t blocks = Blocks(Last_Sample(refined), SAMPLE_BLOCK);
+    sample_blocks.resize(static_cast<std::size_t>(blocks));
+    for (std::int32_t b = std::max<std::int32_t>(first, 0); b <= std::min(last, blocks - 1); ++b)
+        sample_blocks[static_cast<std::size_t>(b)] = Sample_Block_Bounds(refined, b);
+}
+
+std::int32_t DrawingCopy::Last_Sample(const CubicBspline& copy) {
+    // One sample per segment: m - 3 segments for an open copy of m points, m for a closed one.
+    const std::int32_t m = copy.Num_Controls();
+    return copy.Loop() ? m : m - 3;
+}
+
+float DrawingCopy::Sample(std::int32_t i) {
+    if (i == 0)
+        return 0.0f;
+    // Just below the knot i. In single precision i - 0.001 rounds back to i once i passes
+    // 32768; the next float below i is then the closest sample in range.
+    const float knot = static_cast<float>(i);
+    const float t = knot - SAMPLE_BACKSTEP;
+    return t < knot ? t : std::nextafter(knot, 0.0f);
+}
+
+Bounds DrawingCopy::Sample_Block_Bounds(const CubicBspline& copy, std::int32_t b) {
+    // Samples first - 1 to end lie on segments first - 2 to end - 1 of the copy, each within
+    // the convex hull of its four control points: block b, of samples 16b + 1 to 16b + 16 and
+    // the one before, lies within points 16b - 1 to 16b + 18.
+    const std::int32_t first = b * SAMPLE_BLOCK + 1;
+    return Point_Bounds(copy, first - 2, first + SAMPLE_BLOCK + 1);
+}
+
+} // namespace drawing

@@ -1,0 +1,178 @@
+// What a frame of the editor draws, and what a drag changes.
+
+#include "widget/FrameModel.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace drawing {
+
+namespace {
+
+constexpr std::uint16_t POINT_DIM = 2; // drawing works on (x, y) points only
+constexpr int LABEL_SIZE = 12;         // room for any int in "%d"
+// Room, in pixels, around a box of points for what is drawn at them: the curve's width, the
+// circles, and a pixel of rounding.
+constexpr int POINT_MARGIN = CIRCLE_OFFSET + 2;
+// Lines are cut down to the widget grown by this much: their ends and caps stay out of sight.
+constexpr int LINE_FRAME_MARGIN = 4 * CIRCLE_SIZE;
+// Moving point i changes the curve's segments i - 3 to i, which lie within points i - 3 to
+// i + 3; one point more on each side also covers the lines that join them to their neighbours.
+constexpr std::int32_t DRAG_REACH = 4;
+// A dragged point whose neighbourhood reaches farther than this from the widget's corner, in
+// pixels, redraws the whole widget.
+constexpr int FAR_LIMIT = 1 << 14;
+// No pixel is ever this: a line or box that matches nothing drawn yet.
+constexpr Box NOTHING_DRAWN{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+
+// Sends the line from (x1, y1) to (x2, y2), cut down to `frame`, unless none of it is there.
+void Send_Line(FrameSink& sink, int x1, int y1, int x2, int y2, const Box& frame) {
+    if (const std::optional<Line> line = Clip_Line(x1, y1, x2, y2, frame))
+        sink.Line(line->x1, line->y1, line->x2, line->y2);
+}
+
+// The curve as a polyline through one sample per segment of the drawing copy; only the pieces
+// that can touch the visible pixels are sent.
+void Draw_Curve(const Scene& scene, const Box& frame, FrameSink& sink) {
+    const CubicBspline& refined = scene.copy.Curve();
+    const std::vector<Bounds>& blocks = scene.copy.Sample_Blocks();
+    const std::int32_t last = DrawingCopy::Last_Sample(refined);
+    const bool known =
+        static_cast<std::int32_t>(blocks.size()) == Blocks(last, DrawingCopy::SAMPLE_BLOCK);
+    const int ox = scene.widget.left;
+    const int oy = scene.widget.top;
+
+    sink.Curve_Pen();
+    float points[2][POINT_DIM];
+    int newest = 0;
+    bool joined = false; // points[newest] holds the sample before the next one
+    // The curve is all one opaque colour: a line just drawn need not be drawn again, and dense
+    // copies put many samples on one pixel.
+    Box last_line = NOTHING_DRAWN;
+    for (std::int32_t first = 1; first <= last; first += DrawingCopy::SAMPLE_BLOCK) {
+        const std::int32_t end = std::min(last, first + DrawingCopy::SAMPLE_BLOCK - 1);
+        const std::int32_t b = (first - 1) / DrawingCopy::SAMPLE_BLOCK;
+        const Bounds bounds = known ? blocks[static_cast<std::size_t>(b)]
+                                    : DrawingCopy::Sample_Block_Bounds(refined, b);
+        if (!Pixel_Box(bounds, ox, oy).Grown(POINT_MARGIN).Meets(scene.visible)) {
+            joined = false;
+            continue;
+        }
+        if (!joined)
+            refined.EvaluatePoint(DrawingCopy::Sample(first - 1), points[newest]);
+        for (std::int32_t i = first; i <= end; ++i) {
+            const int older = newest;
+            newest = 1 - newest;
+            refined.EvaluatePoint(DrawingCopy::Sample(i), points[newest]);
+            const int x1 = ox + Pixel(points[older][0]);
+            const int y1 = oy + Pixel(points[older][1]);
+            const int x2 = ox + Pixel(points[newest][0]);
+            const int y2 = oy + Pixel(points[newest][1]);
+            const Box line{x1, y1, x2, y2};
+            if (Line_Box(x1, y1, x2, y2, CURVE_WIDTH).Meets(scene.visible) &&
+                !(line == last_line)) {
+                Send_Line(sink, x1, y1, x2, y2, frame);
+                last_line = line;
+            }
+        }
+        joined = true;
+    }
+}
+
+// The control points: circles, with their numbers and the polygon when asked; only what can
+// touch the visible pixels is sent.
+void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
+    sink.Control_Pen();
+    const CubicBspline& curve = scene.edited;
+    const LabelMetrics& metrics = scene.metrics;
+    const Box& visible = scene.visible;
+    const std::int32_t n = curve.Num_Controls();
+    const bool known = scene.controls.Fit(n);
+    const std::vector<Bounds>& blocks = scene.controls.Bounds_Of_Blocks();
+    const int ox = scene.widget.left;
+    const int oy = scene.widget.top;
+    // Around its points, a block draws circles, edges and numbers that reach no farther.
+    const int reach = std::max({LABEL_DIGITS * metrics.digit_width, metrics.ascent + CIRCLE_OFFSET,
+                                CIRCLE_SIZE}) +
+                      LABEL_INK_MARGIN + 1;
+    int qx = 0;
+    int qy = 0;
+    bool behind = false; // (qx, qy) is not yet the point before the next one
+    // All but the numbers is drawn in one opaque colour, and the numbers only blend that
+    // colour in: drawing the circle or edge that was just drawn once more changes no pixel,
+    // and dense curves put long runs of points on one pixel.
+    Box last_circle;
+    // An edge as its two ends in drawing order.
+    Box last_edge = NOTHING_DRAWN;
+    float p[POINT_DIM];
+    for (std::int32_t start = 0; start < n; start += ControlBlocks::BLOCK) {
+        const std::size_t b = static_cast<std::size_t>(start / ControlBlocks::BLOCK);
+        if (known && !Pixel_Box(blocks[b], ox, oy).Grown(reach).Meets(visible)) {
+            behind = true;
+            continue;
+        }
+        if (behind && start > 0) {
+            curve.C(static_cast<std::uint16_t>(start - 1), p);
+            qx = ox + Pixel(p[0]) - CIRCLE_OFFSET;
+            qy = oy + Pixel(p[1]) - CIRCLE_OFFSET;
+        }
+        behind = false;
+        const std::int32_t end = std::min(n, start + ControlBlocks::BLOCK);
+        for (std::int32_t i = start; i < end; ++i) {
+            curve.C(static_cast<std::uint16_t>(i), p);
+            const int px = ox + Pixel(p[0]) - CIRCLE_OFFSET;
+            const int py = oy + Pixel(p[1]) - CIRCLE_OFFSET;
+            const Box circle{px, py, px + CIRCLE_SIZE, py + CIRCLE_SIZE};
+            if (circle.Meets(visible) && !(circle == last_circle)) {
+                sink.Circle(px, py, CIRCLE_SIZE);
+                last_circle = circle;
+            }
+            if (scene.labels && Label_Box(metrics, i, px, py).Meets(visible)) {
+                char text[LABEL_SIZE];
+                std::snprintf(text, sizeof text, "%d", static_cast<int>(i));
+                sink.Number(text, px, py);
+            }
+            const Box edge{qx, qy, px, py};
+            if (scene.polygon && i != 0 &&
+                Line_Box(qx, qy, px, py, 1).Meets(visible.Grown(CIRCLE_OFFSET)) &&
+                !(edge == last_edge)) {
+                Send_Line(sink, qx + CIRCLE_OFFSET, qy + CIRCLE_OFFSET, px + CIRCLE_OFFSET,
+                          py + CIRCLE_OFFSET, frame);
+                last_edge = edge;
+            }
+            qx = px;
+            qy = py;
+        }
+    }
+}
+
+} // namespace
+
+void Draw_Frame(const Scene& scene, FrameSink& sink) {
+    const Box frame = scene.widget.Grown(LINE_FRAME_MARGIN);
+    if (scene.edited.Num_Controls() >= 4)
+        Draw_Curve(scene, frame, sink);
+    Draw_Controls(scene, frame, sink);
+}
+
+std::optional<Box> Drag_Damage(const CubicBspline& edited, std::int32_t i,
+                               const LabelMetrics& metrics, int ox, int oy) {
+    if (i < 0 || i >= edited.Num_Controls())
+        return std::nullopt;
+    // Everything that moving point i changes: the curve near it, its circle and polygon edges
+    // (all within the points around it), and its number.
+    const Box points = Pixel_Box(Point_Bounds(edited, i - DRAG_REACH, i + DRAG_REACH), ox, oy);
+    const Box far{ox - FAR_LIMIT, oy - FAR_LIMIT, ox + FAR_LIMIT, oy + FAR_LIMIT};
+    if (points.left < far.left || points.top < far.top || points.right > far.right ||
+        points.bottom > far.bottom)
+        return std::nullopt;
+    float p[POINT_DIM];
+    edited.C(static_cast<std::uint16_t>(i), p);
+    Box box = points.Grown(POINT_MARGIN);
+    box.Include(
+        Label_Box(metrics, i, ox + Pixel(p[0]) - CIRCLE_OFFSET, oy + Pixel(p[1]) - CIRCLE_OFFSET));
+    return box;
+}
+
+} // namespace drawing

@@ -1,0 +1,153 @@
+// Pixel geometry of a drawn curve: rectangles, pixels, bounds of runs of points, number boxes
+// and line clipping.
+
+#include "widget/PixelGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace drawing {
+
+namespace {
+
+constexpr std::uint16_t POINT_DIM = 2; // drawing works on (x, y) points only
+
+// The index of point i of a closed list of n points, for any i.
+std::uint16_t Wrapped(std::int32_t i, std::int32_t n) {
+    return static_cast<std::uint16_t>((i % n + n) % n);
+}
+
+} // namespace
+
+int Pixel(float v) {
+    if (!(v > -PIXEL_LIMIT))
+        return static_cast<int>(-PIXEL_LIMIT);
+    if (v > PIXEL_LIMIT)
+        return static_cast<int>(PIXEL_LIMIT);
+    // The floor without a library call: truncation, one lower for negative fractions. Exact,
+    // since every float within the limit has an int of its own.
+    const int truncated = static_cast<int>(v);
+    return v < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
+
+void Box::Include(int x, int y) {
+    if (Empty()) {
+        *this = Box{x, y, x, y};
+        return;
+    }
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+}
+
+void Box::Include(const Box& other) {
+    if (other.Empty())
+        return;
+    Include(other.left, other.top);
+    Include(other.right, other.bottom);
+}
+
+Box Box::Grown(int by) const {
+    return Empty() ? *this : Box{left - by, top - by, right + by, bottom + by};
+}
+
+bool Box::Meets(const Box& other) const {
+    return !Empty() && !other.Empty() && left <= other.right && other.left <= right &&
+           top <= other.bottom && other.top <= bottom;
+}
+
+Box Line_Box(int x1, int y1, int x2, int y2, int margin) {
+    Box box;
+    box.Include(x1, y1);
+    box.Include(x2, y2);
+    return box.Grown(margin);
+}
+
+Bounds Point_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t to) {
+    const std::int32_t n = curve.Num_Controls();
+    if (!curve.Loop()) {
+        from = std::max<std::int32_t>(from, 0);
+        to = std::min(to, n - 1);
+    } else if (to - from + 1 >= n) {
+        from = 0;
+        to = n - 1;
+    }
+    if (n == 0 || from > to)
+        return EMPTY_BOUNDS;
+    const auto drawn = [](float v) { return v == v ? v : -PIXEL_LIMIT; };
+    float p[POINT_DIM];
+    curve.C(Wrapped(from, n), p);
+    Bounds bounds{drawn(p[0]), drawn(p[1]), drawn(p[0]), drawn(p[1])};
+    for (std::int32_t i = from + 1; i <= to; ++i) {
+        curve.C(Wrapped(i, n), p);
+        bounds[0] = std::min(bounds[0], drawn(p[0]));
+        bounds[1] = std::min(bounds[1], drawn(p[1]));
+        bounds[2] = std::max(bounds[2], drawn(p[0]));
+        bounds[3] = std::max(bounds[3], drawn(p[1]));
+    }
+    return bounds;
+}
+
+Box Pixel_Box(const Bounds& bounds, int ox, int oy) {
+    if (bounds[0] > bounds[2])
+        return Box{};
+    return Box{ox + Pixel(bounds[0]), oy + Pixel(bounds[1]), ox + Pixel(bounds[2]),
+               oy + Pixel(bounds[3])};
+}
+
+std::int32_t Blocks(std::int32_t count, std::int32_t per_block) {
+    return count <= 0 ? 0 : (count + per_block - 1) / per_block;
+}
+
+int Digits(std::int32_t i) {
+    int digits = 1;
+    for (; i >= 10; i /= 10)
+        ++digits;
+    return digits;
+}
+
+Box Label_Box(const LabelMetrics& metrics, std::int32_t i, int x, int y) {
+    return Box{x, y - metrics.ascent, x + Digits(i) * metrics.digit_width, y + metrics.descent}
+        .Grown(LABEL_INK_MARGIN);
+}
+
+std::optional<Line> Clip_Line(int x1, int y1, int x2, int y2, const Box& frame) {
+    const auto inside = [&frame](int x, int y) {
+        return x >= frame.left && x <= frame.right && y >= frame.top && y <= frame.bottom;
+    };
+    if (inside(x1, y1) && inside(x2, y2))
+        return Line{x1, y1, x2, y2};
+    if (frame.Empty())
+        return std::nullopt;
+    // Liang and Barsky: the line is x1 + t dx, y1 + t dy for t in [0, 1]; each edge of the frame
+    // cuts the range of t down from one side.
+    const double dx = static_cast<double>(x2) - x1;
+    const double dy = static_cast<double>(y2) - y1;
+    double enter = 0.0;
+    double leave = 1.0;
+    // Keeps the t where the line is on the inner side of one edge: p t <= q.
+    const auto cut = [&enter, &leave](double p, double q) {
+        if (p == 0.0)
+            return q >= 0.0;
+        const double t = q / p;
+        if (p < 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    if (!cut(-dx, x1 - static_cast<double>(frame.left)) ||
+        !cut(dx, frame.right - static_cast<double>(x1)) ||
+        !cut(-dy, y1 - static_cast<double>(frame.top)) ||
+        !cut(dy, frame.bottom - static_cast<double>(y1)))
+        return std::nullopt;
+    // An end inside the frame stays exactly where it is.
+    const auto at = [](int start, double delta, double t) {
+        return t == 0.0 ? start : static_cast<int>(std::lround(start + t * delta));
+    };
+    return Line{at(x1, dx, enter), at(y1, dy, enter), leave == 1.0 ? x2 : at(x1, dx, leave),
+                leave == 1.0 ? y2 : at(y1, dy, leave)};
+}
+
+} // namespace drawing

@@ -5,6 +5,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <cmath>
@@ -675,84 +676,6 @@ TEST_F(WidgetTest, ACurveTooDenseToRefineIsDrawnFromItself) {
 
 } // namespace
 
-// Bit for bit the same count, closed flag and points.
-::testing::AssertionResult Same_Points(const CubicBspline& a, const CubicBspline& b) {
-    if (a.Num_Controls() != b.Num_Controls() || a.Loop() != b.Loop())
-        return ::testing::AssertionFailure()
-               << a.Num_Controls() << " points against " << b.Num_Controls();
-    for (int i = 0; i < a.Num_Controls(); ++i) {
-        const std::vector<float> p = Point(a, i);
-        const std::vector<float> q = Point(b, i);
-        if (std::memcmp(p.data(), q.data(), p.size() * sizeof(float)) != 0)
-            return ::testing::AssertionFailure() << "point " << i << " differs";
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// After each drag the drawing copy must be exactly what a whole refinement of the edited curve
-// gives, whether the widget rebuilt it or only subdivided the points around the move: random
-// open and closed curves of several sizes, moves near and far, one or several per frame.
-TEST_F(WidgetTest, TheDrawingCopyAlwaysEqualsAWholeRefinement) {
-    std::mt19937 random(20261212);
-    for (const auto& [count, loop] :
-         {std::pair{4, false}, std::pair{9, true}, std::pair{35, false}, std::pair{40, true},
-          std::pair{1027, false}, std::pair{300, true}}) {
-        SCOPED_TRACE(std::to_string(count) + (loop ? " closed" : " open"));
-        // Points on a wavy line across the widget, so that the copy takes several steps.
-        CubicBspline curve(2, loop);
-        for (int i = 0; i < count; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(count);
-            const float p[2] = {100 + 600 * t, 300 + 150 * std::sin(12 * t)};
-            curve.Append_Control(p);
-        }
-        SplineWidget widget(0, 0, 800, 600, "SplineWidget", &curve);
-        Frame(widget);
-        std::uniform_int_distribution<int> index(0, count - 1), moves(1, 3), small(-6, 6),
-            anywhere(-100, 900);
-        for (int frame = 0; frame < 40; ++frame) {
-            const int n = moves(random);
-            for (int k = 0; k < n; ++k) {
-                const int i = index(random);
-                const std::vector<float> p = Point(curve, i);
-                Send(widget, FL_PUSH, static_cast<int>(p[0]), static_cast<int>(p[1]));
-                if (widget.Selected() < 0)
-                    continue;
-                const bool far = frame % 5 == 0;
-                Send(widget, FL_DRAG,
-                     far ? anywhere(random) : static_cast<int>(p[0]) + small(random),
-                     far ? anywhere(random) : static_cast<int>(p[1]) + small(random));
-                Send(widget, FL_RELEASE, Fl::e_x, Fl::e_y);
-            }
-            Frame(widget);
-            CubicBspline whole(2, true);
-            curve.Refine_Tolerance(&whole, SplineWidget::DRAW_TOLERANCE);
-            ASSERT_TRUE(Same_Points(widget.Refined(), whole)) << "frame " << frame;
-        }
-    }
-
-    // A kink in a straight run of points takes several steps to flatten; dragged back into
-    // line, one step is enough again, and the copy must shrink with it.
-    CubicBspline line(2, false);
-    for (int i = 0; i < 40; ++i) {
-        const float p[2] = {100 + 15.0f * i, i == 20 ? 260.0f : 300.0f};
-        line.Append_Control(p);
-    }
-    SplineWidget widget(0, 0, 800, 600, "SplineWidget", &line);
-    Frame(widget);
-    const int kinked = widget.Refined().Num_Controls();
-    Send(widget, FL_PUSH, 400, 260);
-    ASSERT_EQ(widget.Selected(), 20);
-    for (const int y : {270, 290, 300}) {
-        Send(widget, FL_DRAG, 400, y);
-        Frame(widget);
-        CubicBspline whole(2, true);
-        line.Refine_Tolerance(&whole, SplineWidget::DRAW_TOLERANCE);
-        EXPECT_TRUE(Same_Points(widget.Refined(), whole)) << y;
-    }
-    EXPECT_EQ(widget.Refined().Num_Controls(), 2 * 40 - 3);
-    EXPECT_GT(kinked, 2 * 40 - 3);
-}
-
 // A rectangle of window pixels, both edges included.
 struct Rect {
     int left, top, right, bottom;
@@ -987,4 +910,29 @@ TEST_F(WidgetTest, WhatJoinsRunsFarFromThePartialClipIsDrawnAcrossIt) {
         const DrawCall edge = Call("line", {p[0], p[1], q[0], q[1]});
         EXPECT_NE(std::find(partial.begin(), partial.end(), edge), partial.end()) << i;
     }
+}
+
+// The numbers are drawn and measured in the widget's own font, whatever font another widget
+// left current: the font is selected again before them, and a drag bounds its damage with it.
+TEST_F(WidgetTest, NumbersAreDrawnAndMeasuredInTheirOwnFont) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    Frame(widget);
+    const Rect own = Bounds_Of(widget, 1);
+
+    fl_font(FL_HELVETICA_BOLD, 18);
+    const Rect measured = Bounds_Of(widget, 1);
+    EXPECT_EQ(std::tie(measured.left, measured.top, measured.right, measured.bottom),
+              std::tie(own.left, own.top, own.right, own.bottom));
+    fl_font(FL_HELVETICA_BOLD, 18);
+    const std::vector<DrawCall> frame = Frame(widget);
+    const auto font = std::find(frame.begin(), frame.end(), Call("font", {FL_HELVETICA, 12}));
+    const auto text = std::find_if(frame.begin(), frame.end(),
+                                   [](const DrawCall& call) { return call.op == "text"; });
+    ASSERT_NE(font, frame.end());
+    EXPECT_LT(font, text);
+    EXPECT_EQ(driver.Count("font"), 1u);
+    // With the font already current, nothing is selected again.
+    Frame(widget);
+    EXPECT_EQ(driver.Count("font"), 0u);
 }

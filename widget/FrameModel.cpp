@@ -133,12 +133,13 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
                 std::snprintf(text, sizeof text, "%d", static_cast<int>(i));
                 sink.Number(text, px, py);
             }
+            // An edge joins the centres of two circles, one pixel wide.
             const Box edge{qx, qy, px, py};
-            if (scene.polygon && i != 0 &&
-                Line_Box(qx, qy, px, py, 1).Meets(visible.Grown(CIRCLE_OFFSET)) &&
+            const int x1 = qx + CIRCLE_OFFSET, y1 = qy + CIRCLE_OFFSET;
+            const int x2 = px + CIRCLE_OFFSET, y2 = py + CIRCLE_OFFSET;
+            if (scene.polygon && i != 0 && Line_Box(x1, y1, x2, y2, 1).Meets(visible) &&
                 !(edge == last_edge)) {
-                Send_Line(sink, qx + CIRCLE_OFFSET, qy + CIRCLE_OFFSET, px + CIRCLE_OFFSET,
-                          py + CIRCLE_OFFSET, frame);
+                Send_Line(sink, x1, y1, x2, y2, frame);
                 last_edge = edge;
             }
             qx = px;

@@ -1,0 +1,110 @@
+#ifndef TESTS_WIDGET_CACHES_H
+#define TESTS_WIDGET_CACHES_H
+
+// Checks a widget's caches against the values they stand for, computed from scratch: the
+// drawing copy against a whole refinement of the edited curve, bit for bit, and every bound of
+// a block of samples or of control points against the bound computed anew.
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "widget/ControlBlocks.h"
+#include "widget/DrawingCopy.h"
+#include "widget/PixelGeometry.h"
+#include "widget/SplineWidget.h"
+
+// The widget's own view of its caches (a friend of SplineWidget).
+class SplineWidgetProbe {
+  public:
+    static const drawing::DrawingCopy& Copy(const SplineWidget& widget) { return *widget.copy; }
+    static const drawing::ControlBlocks& Control_Blocks(const SplineWidget& widget) {
+        return *widget.control_blocks;
+    }
+};
+
+// Bit for bit the same count, closed flag and points; "" when so, else what differs.
+inline std::string Curve_Difference(const CubicBspline& got, const CubicBspline& expected) {
+    std::ostringstream out;
+    if (got.Num_Controls() != expected.Num_Controls() || got.Loop() != expected.Loop() ||
+        got.Dim() != expected.Dim()) {
+        out << got.Num_Controls() << (got.Loop() ? " closed" : " open") << " points against "
+            << expected.Num_Controls() << (expected.Loop() ? " closed" : " open");
+        return out.str();
+    }
+    std::vector<float> p(got.Dim()), q(got.Dim());
+    for (std::uint16_t i = 0; i < got.Num_Controls(); ++i) {
+        got.C(i, p.data());
+        expected.C(i, q.data());
+        if (std::memcmp(p.data(), q.data(), p.size() * sizeof(float)) != 0) {
+            out << "point " << i << " is (" << p[0] << ", " << p[1] << "), not (" << q[0] << ", "
+                << q[1] << ")";
+            return out.str();
+        }
+    }
+    return "";
+}
+
+// The first block whose cached bounds differ from `fresh(b)`, or "" when all are right.
+template <class Fresh>
+std::string Block_Difference(const char* what, const std::vector<drawing::Bounds>& cached,
+                             std::int32_t blocks, Fresh fresh) {
+    std::ostringstream out;
+    if (static_cast<std::int32_t>(cached.size()) != blocks) {
+        out << cached.size() << " " << what << " blocks bounded, not " << blocks;
+        return out.str();
+    }
+    for (std::int32_t b = 0; b < blocks; ++b) {
+        const drawing::Bounds expected = fresh(b);
+        const drawing::Bounds& got = cached[static_cast<std::size_t>(b)];
+        if (std::memcmp(got.data(), expected.data(), sizeof expected) != 0) {
+            out << what << " block " << b << " bounded (" << got[0] << ", " << got[1] << ", "
+                << got[2] << ", " << got[3] << "), not (" << expected[0] << ", " << expected[1]
+                << ", " << expected[2] << ", " << expected[3] << ")";
+            return out.str();
+        }
+    }
+    return "";
+}
+
+// The drawing copy's difference from a whole refinement of `edited`, and its sample blocks'
+// from their bounds computed anew; "" when there is none.
+inline std::string Copy_Difference(const drawing::DrawingCopy& copy, const CubicBspline& edited,
+                                   float tolerance) {
+    CubicBspline whole(2, true);
+    if (edited.Refined_Count() <= CubicBspline::MAX_CONTROLS)
+        edited.Refine_Tolerance(&whole, tolerance);
+    else
+        whole = edited;
+    const std::string curve = Curve_Difference(copy.Curve(), whole);
+    if (!curve.empty())
+        return "drawing copy: " + curve;
+    const CubicBspline& refined = copy.Curve();
+    return Block_Difference(
+        "sample", copy.Sample_Blocks(),
+        drawing::Blocks(drawing::DrawingCopy::Last_Sample(refined),
+                        drawing::DrawingCopy::SAMPLE_BLOCK),
+        [&](std::int32_t b) { return drawing::DrawingCopy::Sample_Block_Bounds(refined, b); });
+}
+
+// What of the widget's caches differs from its value computed from scratch; "" when nothing
+// does. Checked only when no update is pending: no damage left to draw and the copy current.
+inline std::string Cache_Fault(const SplineWidget& widget) {
+    const CubicBspline* const edited = widget.Spline();
+    if (widget.damage() != 0 || widget.Refine_Needed() || edited == nullptr || edited->Dim() != 2)
+        return "";
+    if (edited->Num_Controls() >= 4) {
+        const std::string copy =
+            Copy_Difference(SplineWidgetProbe::Copy(widget), *edited, SplineWidget::DRAW_TOLERANCE);
+        if (!copy.empty())
+            return copy;
+    }
+    return Block_Difference(
+        "control point", SplineWidgetProbe::Control_Blocks(widget).Bounds_Of_Blocks(),
+        drawing::Blocks(edited->Num_Controls(), drawing::ControlBlocks::BLOCK),
+        [&](std::int32_t b) { return drawing::ControlBlocks::Block_Bounds(*edited, b); });
+}
+
+#endif

@@ -1,0 +1,122 @@
+// Unit tests of the drawing copy: after any edits it holds exactly what a whole refinement of
+// the edited curve gives, and the bounds of its blocks of samples are those computed anew.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "WidgetCaches.h"
+#include "curve/CubicBspline.h"
+#include "widget/DrawingCopy.h"
+
+namespace {
+
+constexpr float TOLERANCE = 0.5f;
+
+// Points on a wavy line across an 800 by 600 window, so that the copy takes several steps.
+CubicBspline Wavy(int count, bool loop) {
+    CubicBspline curve(2, loop);
+    for (int i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        const float p[2] = {100 + 600 * t, 300 + 150 * std::sin(12 * t)};
+        curve.Append_Control(p);
+    }
+    return curve;
+}
+
+void Move(CubicBspline& curve, drawing::DrawingCopy& copy, int i, float x, float y) {
+    const float p[2] = {x, y};
+    curve.Set_Control(p, static_cast<std::uint16_t>(i));
+    copy.Moved(i);
+}
+
+// After moves near and far, one or several between updates, the copy is always the whole
+// refinement, whether it was rebuilt or updated around the moves; random open and closed
+// curves of several sizes.
+TEST(DrawingCopy, AlwaysEqualsAWholeRefinement) {
+    std::mt19937 random(20261212);
+    for (const auto& [count, loop] :
+         {std::pair{4, false}, std::pair{9, true}, std::pair{35, false}, std::pair{40, true},
+          std::pair{1027, false}, std::pair{300, true}}) {
+        SCOPED_TRACE(std::to_string(count) + (loop ? " closed" : " open"));
+        CubicBspline curve = Wavy(count, loop);
+        drawing::DrawingCopy copy(TOLERANCE);
+        copy.Update(curve);
+        ASSERT_EQ(Copy_Difference(copy, curve, TOLERANCE), "");
+        std::uniform_int_distribution<int> index(0, count - 1), moves(1, 3), small(-6, 6),
+            anywhere(-100, 900);
+        for (int update = 0; update < 40; ++update) {
+            const int n = moves(random);
+            for (int k = 0; k < n; ++k) {
+                const int i = index(random);
+                float p[2];
+                curve.C(static_cast<std::uint16_t>(i), p);
+                const bool far = update % 5 == 0;
+                Move(curve, copy, i, far ? anywhere(random) : std::floor(p[0]) + small(random),
+                     far ? anywhere(random) : std::floor(p[1]) + small(random));
+            }
+            const std::uint16_t before = copy.Curve().Num_Controls();
+            const bool resampled = copy.Update(curve);
+            ASSERT_EQ(Copy_Difference(copy, curve, TOLERANCE), "") << "update " << update;
+            EXPECT_EQ(resampled, copy.Curve().Num_Controls() != before) << "update " << update;
+        }
+    }
+}
+
+// A kink in a straight run of points takes several steps to flatten; moved back into line, one
+// step is enough again, and the copy must shrink with it.
+TEST(DrawingCopy, ShrinksWhenAKinkIsStraightened) {
+    CubicBspline line(2, false);
+    for (int i = 0; i < 40; ++i) {
+        const float p[2] = {100 + 15.0f * i, i == 20 ? 260.0f : 300.0f};
+        line.Append_Control(p);
+    }
+    drawing::DrawingCopy copy(TOLERANCE);
+    copy.Update(line);
+    const int kinked = copy.Curve().Num_Controls();
+    for (const float y : {270.0f, 290.0f, 300.0f}) {
+        Move(line, copy, 20, 400, y);
+        copy.Update(line);
+        EXPECT_EQ(Copy_Difference(copy, line, TOLERANCE), "") << y;
+    }
+    EXPECT_EQ(copy.Curve().Num_Controls(), 2 * 40 - 3);
+    EXPECT_GT(kinked, 2 * 40 - 3);
+}
+
+// Edits other than moves, once announced, rebuild the copy whole: a curve swapped for another
+// of the same count, and a curve edited without a word about which points moved.
+TEST(DrawingCopy, AnInvalidatedCopyIsRebuiltWhole) {
+    CubicBspline first = Wavy(35, false);
+    CubicBspline second = Wavy(35, false);
+    const float p[2] = {400, 50};
+    second.Set_Control(p, 17);
+    drawing::DrawingCopy copy(TOLERANCE);
+    copy.Update(first);
+    copy.Invalidate();
+    copy.Update(second);
+    EXPECT_EQ(Copy_Difference(copy, second, TOLERANCE), "");
+
+    // A move far from the unannounced edit, then an update: without the Invalidate the copy
+    // would keep the old points around point 17.
+    second.Set_Control(p, 3);
+    copy.Invalidate();
+    Move(second, copy, 30, 700, 300);
+    copy.Update(second);
+    EXPECT_EQ(Copy_Difference(copy, second, TOLERANCE), "");
+}
+
+// Samples lie just below each knot, still inside the segment that ends there, also where
+// subtracting the step in single precision would round back onto the knot.
+TEST(DrawingCopy, SamplesLieJustBelowEachKnot) {
+    EXPECT_EQ(drawing::DrawingCopy::Sample(0), 0.0f);
+    for (const int i : {1, 2, 1000, 32768, 32769, 65535}) {
+        const float t = drawing::DrawingCopy::Sample(i);
+        EXPECT_LT(t, static_cast<float>(i)) << i;
+        EXPECT_GE(t, static_cast<float>(i) - 0.001f - 0.01f) << i;
+    }
+}
+
+} // namespace

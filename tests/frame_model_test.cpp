@@ -1,0 +1,245 @@
+// Unit tests of the frame model, recorded through a sink of their own: the order of a frame,
+// partial frames against whole ones, lines to far points, and the rectangle a drag changes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CurveLines.h"
+#include "curve/CubicBspline.h"
+#include "widget/ControlBlocks.h"
+#include "widget/DrawingCopy.h"
+#include "widget/FrameModel.h"
+
+namespace {
+
+using drawing::Box;
+
+constexpr float TOLERANCE = 0.5f;
+constexpr drawing::LabelMetrics METRICS{7, 11, 3};
+
+struct Call {
+    char op; // 'C' curve pen, 'P' control pen, 'L' line, 'O' circle, 'N' number
+    std::vector<int> args;
+    std::string text;
+    bool operator==(const Call& other) const {
+        return op == other.op && args == other.args && text == other.text;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Call& call) {
+    out << call.op << '(';
+    for (std::size_t i = 0; i < call.args.size(); ++i)
+        out << (i ? ", " : "") << call.args[i];
+    return out << (call.text.empty() ? "" : " \"" + call.text + '"') << ')';
+}
+
+class RecordingSink : public drawing::FrameSink {
+  public:
+    std::vector<Call> calls;
+    void Curve_Pen() override { calls.push_back({'C', {}, {}}); }
+    void Control_Pen() override { calls.push_back({'P', {}, {}}); }
+    void Line(int x1, int y1, int x2, int y2) override {
+        calls.push_back({'L', {x1, y1, x2, y2}, {}});
+    }
+    void Circle(int x, int y, int size) override { calls.push_back({'O', {x, y, size}, {}}); }
+    void Number(const char* text, int x, int y) override { calls.push_back({'N', {x, y}, text}); }
+};
+
+// A curve, its drawing copy and its block bounds, as a widget at `widget` would hold them.
+struct Drawn {
+    CubicBspline curve;
+    drawing::DrawingCopy copy{TOLERANCE};
+    drawing::ControlBlocks controls;
+    Box widget;
+
+    Drawn(CubicBspline edited, Box widget) : curve(std::move(edited)), widget(widget) {
+        if (curve.Num_Controls() >= 4)
+            copy.Update(curve);
+        controls.Rebuild(curve);
+    }
+    std::vector<Call> Frame(const Box& visible, bool labels = true, bool polygon = true) const {
+        RecordingSink sink;
+        drawing::Draw_Frame(
+            drawing::Scene{curve, copy, controls, labels, polygon, METRICS, widget, visible}, sink);
+        return sink.calls;
+    }
+};
+
+CubicBspline Curve_Of(const std::vector<std::pair<float, float>>& points, bool loop = false) {
+    CubicBspline curve(2, loop);
+    for (const auto& [x, y] : points) {
+        const float p[2] = {x, y};
+        curve.Append_Control(p);
+    }
+    return curve;
+}
+
+std::string Ops(const std::vector<Call>& calls) {
+    std::string ops;
+    for (const Call& call : calls)
+        ops += call.op;
+    return ops;
+}
+
+// The pixels a call can paint, with room for the curve's width and the numbers' ink.
+Box Paint_Box(const Call& call) {
+    const std::vector<int>& a = call.args;
+    switch (call.op) {
+    case 'L':
+        return drawing::Line_Box(a[0], a[1], a[2], a[3], drawing::CURVE_WIDTH);
+    case 'O':
+        return Box{a[0], a[1], a[0] + a[2], a[1] + a[2]};
+    case 'N':
+        return drawing::Label_Box(METRICS, std::stoi(call.text), a[0], a[1]);
+    default:
+        return Box{};
+    }
+}
+
+TEST(FrameModel, AFrameIsTheCurveThenEachPointsCircleNumberAndEdge) {
+    const Drawn drawn(Curve_Of({{200, 150}, {200, 450}, {600, 150}, {600, 450}}),
+                      Box{0, 0, 799, 599});
+    const Box all{0, 0, 799, 599};
+    // 35 points of the copy: 32 lines of the curve.
+    EXPECT_EQ(Ops(drawn.Frame(all)), "C" + std::string(32, 'L') + "PONONLONLONL");
+    EXPECT_EQ(Ops(drawn.Frame(all, false, false)), "C" + std::string(32, 'L') + "POOOO");
+    const std::vector<Call> tail = drawn.Frame(all, true, true);
+    EXPECT_EQ(tail[34], (Call{'O', {196, 146, 8}, {}}));
+    EXPECT_EQ(tail[35], (Call{'N', {196, 146}, "0"}));
+    EXPECT_EQ(tail[38], (Call{'L', {200, 150, 200, 450}, {}}));
+    // Fewer than 4 points: no curve, and not even its pen.
+    EXPECT_EQ(Ops(Drawn(Curve_Of({{1, 2}, {3, 4}}), all).Frame(all)), "PONONL");
+}
+
+// Whatever the visible pixels, a frame sends the whole frame's calls that can touch them, in
+// the whole frame's order, and nothing far from them: random curves from 4 to 3000 points, open
+// and closed, partly outside the widget, under random visible rectangles.
+TEST(FrameModel, APartialFrameIsTheWholeFrameCutToWhatShows) {
+    std::mt19937 random(1213);
+    std::uniform_int_distribution<int> coin(0, 1), count(4, 3000), spread(-200, 1000),
+        corner(-50, 800), side(1, 300);
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const int n = trial % 4 == 0 ? count(random) : 4 + trial;
+        CubicBspline curve(2, coin(random) == 1);
+        float p[2] = {400, 300};
+        for (int i = 0; i < n; ++i) {
+            // A random walk, so that blocks of points stay together and some blocks are culled.
+            p[0] =
+                std::clamp(p[0] + static_cast<float>(spread(random) - 400) / 10, -200.0f, 1000.0f);
+            p[1] =
+                std::clamp(p[1] + static_cast<float>(spread(random) - 400) / 10, -200.0f, 800.0f);
+            curve.Append_Control(p);
+        }
+        const Drawn drawn(std::move(curve), Box{20, 10, 819, 609});
+        const bool labels = coin(random) == 1, polygon = coin(random) == 1;
+        const std::vector<Call> whole = drawn.Frame(drawn.widget, labels, polygon);
+        const int x = corner(random), y = corner(random);
+        // The toolkit's clip lies within the widget.
+        const Box& w0 = drawn.widget;
+        const Box visible{std::max(x, w0.left), std::max(y, w0.top),
+                          std::min(x + side(random), w0.right),
+                          std::min(y + side(random), w0.bottom)};
+        const std::vector<Call> partial = drawn.Frame(visible, labels, polygon);
+
+        std::size_t w = 0;
+        for (const Call& call : partial) {
+            while (w < whole.size() && !(whole[w] == call))
+                ++w;
+            ASSERT_LT(w, whole.size()) << "not in the whole frame, in order: " << call;
+            ++w;
+            if (call.op != 'C' && call.op != 'P') {
+                EXPECT_TRUE(Paint_Box(call).Meets(visible.Grown(drawing::CURVE_WIDTH)))
+                    << "far from what shows: " << call;
+            }
+        }
+        // Every call of the whole frame that paints inside the visible pixels is sent.
+        std::vector<Call> rest = partial;
+        for (const Call& call : whole) {
+            const Box box = Paint_Box(call);
+            const bool shows = !box.Empty() && box.Grown(-drawing::CURVE_WIDTH).Meets(visible);
+            const auto found = std::find(rest.begin(), rest.end(), call);
+            if (found != rest.end())
+                rest.erase(found);
+            else if (shows)
+                ADD_FAILURE() << "shows but is not sent: " << call;
+        }
+    }
+}
+
+// Lines to points far beyond the window system's 16-bit coordinates are sent as their visible
+// part, the same in a whole and a partial frame: a line rightwards to x = 40000 still goes
+// rightwards.
+TEST(FrameModel, LinesToFarPointsAreCutToTheWidget) {
+    const Box widget{10, 20, 409, 319};
+    for (const auto& [fx, fy] : {std::pair{40000.0f, 150.0f}, std::pair{-70000.0f, 100.0f},
+                                 std::pair{200.0f, 1e9f}, std::pair{-3e7f, -3e7f}}) {
+        SCOPED_TRACE(std::to_string(fx) + ", " + std::to_string(fy));
+        const Drawn drawn(Curve_Of({{100, 100}, {fx, fy}, {300, 250}, {150, 200}}), widget);
+        const std::vector<Call> whole = drawn.Frame(widget, false, true);
+        std::vector<Call> edges;
+        for (std::size_t k = Ops(whole).find('P'); k < whole.size(); ++k)
+            if (whole[k].op == 'L')
+                edges.push_back(whole[k]);
+        // The edges from point 0 to the far point and on to point 2, drawn between the centres
+        // of the circles, each shortened to the widget; point 2 to 3 lies inside.
+        ASSERT_EQ(edges.size(), 3u);
+        const int far_x = widget.left + drawing::Pixel(fx);
+        const int far_y = widget.top + drawing::Pixel(fy);
+        const std::vector<std::vector<int>> truth = {
+            {110, 120, far_x, far_y}, {far_x, far_y, 310, 270}, {310, 270, 160, 220}};
+        for (std::size_t e = 0; e < edges.size(); ++e) {
+            // Widget-relative, as the helper expects a widget at the origin.
+            std::vector<int> got = edges[e].args, line = truth[e];
+            for (std::size_t k = 0; k < 4; ++k) {
+                got[k] -= k % 2 == 0 ? widget.left : widget.top;
+                line[k] -= k % 2 == 0 ? widget.left : widget.top;
+            }
+            EXPECT_TRUE(Is_Line_Or_Its_Visible_Part(got.data(), line.data(), 400, 300))
+                << "edge " << e << ": " << edges[e];
+        }
+        for (const Call& call : whole) {
+            if (call.op == 'L') {
+                EXPECT_TRUE(widget.Grown(64).Meets(Paint_Box(call))) << call;
+            }
+        }
+        // A partial frame around the first edge's near end sends the very same piece of it.
+        const std::vector<Call> partial = drawn.Frame(Box{100, 110, 120, 130}, false, true);
+        EXPECT_NE(std::find(partial.begin(), partial.end(), edges[0]), partial.end());
+    }
+}
+
+// A drag damages the neighbourhood of the point and its number, measured with the metrics it
+// is given; there is nothing to bound for a point that does not exist or whose neighbourhood
+// reaches far out.
+TEST(FrameModel, ADragDamagesTheNeighbourhoodAndTheNumber) {
+    const CubicBspline curve =
+        Curve_Of({{100, 100}, {120, 110}, {140, 90}, {160, 100}, {180, 95}, {200, 100}});
+    const std::optional<Box> small = drawing::Drag_Damage(curve, 3, METRICS, 10, 20);
+    ASSERT_TRUE(small.has_value());
+    // Points 0 to 5 span x 100..200 and y 90..110, drawn at (10, 20), with room for circles.
+    EXPECT_LE(small->left, 110 - drawing::CIRCLE_OFFSET);
+    EXPECT_GE(small->right, 210 + drawing::CIRCLE_OFFSET);
+    EXPECT_LE(small->top, 110 - drawing::CIRCLE_OFFSET);
+    EXPECT_GE(small->bottom, 130 + drawing::CIRCLE_OFFSET);
+    // A taller font reaches higher above the number's baseline.
+    const drawing::LabelMetrics tall{7, 40, 3};
+    const std::optional<Box> high = drawing::Drag_Damage(curve, 3, tall, 10, 20);
+    ASSERT_TRUE(high.has_value());
+    EXPECT_LT(high->top, small->top);
+
+    for (const int i : {-1, 6, 70000})
+        EXPECT_FALSE(drawing::Drag_Damage(curve, i, METRICS, 10, 20).has_value()) << i;
+    CubicBspline far = curve;
+    const float p[2] = {40000, 100};
+    far.Set_Control(p, 5);
+    EXPECT_FALSE(drawing::Drag_Damage(far, 2, METRICS, 10, 20).has_value());
+    EXPECT_TRUE(drawing::Drag_Damage(far, 0, METRICS, 10, 20).has_value());
+}
+
+} // namespace

@@ -1,15 +1,14 @@
 // The B-spline editor: one 800 by 600 window whose whole area edits an open cubic B-spline.
 
 #include <FL/Fl.H>
-#include <FL/Fl_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
 #include <cstdio>
 
+#include "app/WindowIcon.h"
 #include "curve/CubicBspline.h"
 #include "widget/SplineWidget.h"
-#include "window_icon.h"
 
 namespace {
 
@@ -58,11 +57,9 @@ int main(int, char**) {
     // No widget is resizable, so the window keeps its size; the window system places it.
     Fl_Window window(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_TITLE);
     Fl::visual(FL_RGB);
-    // Both take effect only before show(). The window keeps its own copy of the icon.
+    // Both take effect only before show().
     window.xclass(WINDOW_CLASS);
-    const Fl_RGB_Image icon(WINDOW_ICON_PIXELS, WINDOW_ICON_SIZE, WINDOW_ICON_SIZE,
-                            WINDOW_ICON_DEPTH);
-    window.icon(&icon);
+    Set_Window_Icon(window);
 
     spline = new CubicBspline(POINT_DIM, false);
     float p[POINT_DIM];

@@ -39,6 +39,12 @@ class NewPoints {
         points[slot] = new float[dim];
         return points[slot];
     }
+    // Adds a point array in every slot and returns the slots.
+    float* const* Add_All() {
+        for (std::size_t i = 0; i < slots; ++i)
+            Add(i);
+        return points;
+    }
     float** Release() {
         float** const result = points;
         points = nullptr;
@@ -65,42 +71,36 @@ float** Build_Copy(const float* const* source, std::uint16_t count, std::uint16_
 // division in the common case where i is already in range.
 std::int32_t Wrap(std::int32_t i, std::int32_t n) { return i < n ? i : i % n; }
 
-// The points of a polygon by index: a curve's own point arrays...
+// The points of a polygon by index, to read or to write: a curve's own point arrays...
 struct PointArrays {
-    const float* const* controls;
-    const float* operator()(std::int32_t i) const { return controls[i]; }
+    float* const* controls;
+    float* operator()(std::int32_t i) const { return controls[i]; }
 };
 
-// ...or a flat scratch polygon of `dim` floats per point.
+// ...or a flat polygon of `dim` floats per point.
 struct FlatPolygon {
-    const float* values;
+    float* values;
     std::uint16_t dim;
-    const float* operator()(std::int32_t i) const {
-        return values + static_cast<std::size_t>(i) * dim;
-    }
+    float* operator()(std::int32_t i) const { return values + static_cast<std::size_t>(i) * dim; }
 };
 
-// Step s of a subdivision of the n points `point`: the edge point, the midpoint of points s
-// and s + 1, and, when `vertex` is not null, the vertex point of point s + 1.
-template <class Points>
-void Subdivide_At(const Points& point, std::int32_t n, std::uint16_t dim, std::int32_t s,
-                  float* edge, float* vertex) {
-    const float* const q0 = point(Wrap(s, n));
-    const float* const q1 = point(Wrap(s + 1, n));
-    const float* const q2 = point(Wrap(s + 2, n));
-    for (std::uint16_t k = 0; k < dim; ++k) {
-        edge[k] = (q0[k] + q1[k]) * 0.5f;
-        if (vertex != nullptr)
-            vertex[k] = (6.0f * q1[k] + q0[k] + q2[k]) * 0.125f;
-    }
-}
-
-// The whole subdivision step of the n points `point` into the m points of `out`, flat.
-template <class Points>
-void Subdivide(const Points& point, std::int32_t n, std::uint16_t dim, std::int32_t m, float* out) {
+// One subdivision step of the n points `point` into the m points `out`: step s writes the edge
+// point, the midpoint of points s and s + 1, as point 2s, and the vertex point of point s + 1
+// as point 2s + 1 where m has room for it.
+template <class Points, class Out>
+void Subdivide(const Points& point, std::int32_t n, std::uint16_t dim, std::int32_t m,
+               const Out& out) {
     for (std::int32_t s = 0; 2 * s < m; ++s) {
-        float* const edge = out + static_cast<std::size_t>(2 * s) * dim;
-        Subdivide_At(point, n, dim, s, edge, 2 * s + 1 < m ? edge + dim : nullptr);
+        const float* const q0 = point(Wrap(s, n));
+        const float* const q1 = point(Wrap(s + 1, n));
+        const float* const q2 = point(Wrap(s + 2, n));
+        float* const edge = out(2 * s);
+        float* const vertex = 2 * s + 1 < m ? out(2 * s + 1) : nullptr;
+        for (std::uint16_t k = 0; k < dim; ++k) {
+            edge[k] = (q0[k] + q1[k]) * 0.5f;
+            if (vertex != nullptr)
+                vertex[k] = (6.0f * q1[k] + q0[k] + q2[k]) * 0.125f;
+        }
     }
 }
 
@@ -134,6 +134,8 @@ bool Polygon_Within(const Points& point, std::int32_t n, bool loop, std::uint16_
             const float d = q1[k] - foot;
             dist2 = dist2 + d * d;
         }
+        // A NaN distance (from NaN or infinite coordinates) or a NaN tolerance compares
+        // false here: the triple passes.
         if (dist2 > tol2)
             return false;
     }
@@ -280,38 +282,39 @@ std::int32_t CubicBspline::Refined_Count(std::int32_t count, bool loop) {
     return count < 2 ? 0 : 2 * count - 3;
 }
 
-void CubicBspline::Refine(CubicBspline* target) const {
-    const std::int32_t m = Refined_Count();
-    if (m > MAX_CONTROLS)
-        throw new GenericException(REFINE_TOO_MANY);
-
-    const std::int32_t n = num_controls;
-    // A separate target that already holds as many points of the same size (the drawing copy,
-    // redrawn after each drag) takes the new values in its own point arrays: no allocation.
-    if (target != this && target->controls != nullptr && target->num_controls == m &&
+template <class Write>
+void CubicBspline::Store_Points(CubicBspline* target, std::int32_t count,
+                                const Write& write) const {
+    // Another curve of as many points of the same size takes the values in its own arrays, so
+    // that refining into it again and again allocates nothing. This curve's own arrays are
+    // never written in place: `write` may still be reading them.
+    if (target != this && target->controls != nullptr && target->num_controls == count &&
         target->dim == dim) {
-        for (std::int32_t s = 0; 2 * s < m; ++s)
-            Subdivide_At(PointArrays{controls}, n, dim, s, target->controls[2 * s],
-                         2 * s + 1 < m ? target->controls[2 * s + 1] : nullptr);
+        write(PointArrays{target->controls});
         target->loop = loop;
         return;
     }
 
-    // Every new point is built before the target is touched, so the target may be this curve.
-    NewPoints fresh(static_cast<std::size_t>(m), dim);
-    for (std::int32_t s = 0; 2 * s < m; ++s) {
-        float* const edge = fresh.Add(2 * s);
-        Subdivide_At(PointArrays{controls}, n, dim, s, edge,
-                     2 * s + 1 < m ? fresh.Add(2 * s + 1) : nullptr);
-    }
-
+    // Every new point is written before the target is touched: a failed allocation leaves it
+    // as it was, and the target may be this curve.
+    NewPoints fresh(static_cast<std::size_t>(count), dim);
+    write(PointArrays{fresh.Add_All()});
     const std::uint16_t new_dim = dim;
     const bool new_loop = loop;
     target->Delete_Controls();
     target->dim = new_dim;
-    target->num_controls = static_cast<std::uint16_t>(m);
+    target->num_controls = static_cast<std::uint16_t>(count);
     target->controls = fresh.Release();
     target->loop = new_loop;
+}
+
+void CubicBspline::Refine(CubicBspline* target) const {
+    const std::int32_t m = Refined_Count();
+    if (m > MAX_CONTROLS)
+        throw new GenericException(REFINE_TOO_MANY);
+    Store_Points(target, m, [this, m](const PointArrays& out) {
+        Subdivide(PointArrays{controls}, num_controls, dim, m, out);
+    });
 }
 
 bool CubicBspline::Within_Tolerance(float tol) const {
@@ -323,43 +326,30 @@ void CubicBspline::Refine_Tolerance(CubicBspline* target, float tol) const {
     if (count > MAX_CONTROLS)
         throw new GenericException(REFINE_TOO_MANY);
     // The steps are taken in flat scratch polygons, so that they allocate no point arrays; only
-    // the last polygon becomes the target's points. This curve is read only in the first step,
-    // so it may be the target.
-    const std::uint16_t new_dim = dim;
-    const bool new_loop = loop;
-    std::vector<float> polygon(static_cast<std::size_t>(count) * new_dim);
-    Subdivide(PointArrays{controls}, num_controls, new_dim, count, polygon.data());
+    // the last polygon is stored in the target. This curve is read only in the first step.
+    std::vector<float> polygon(static_cast<std::size_t>(count) * dim);
+    Subdivide(PointArrays{controls}, num_controls, dim, count, FlatPolygon{polygon.data(), dim});
     std::vector<float> next;
-    // A tolerance that is never met (0, NaN coordinates) must not loop for ever. Steps that add
-    // points end at the count limit; an open curve of 3 points refines to 3 points again, and
-    // rounding can keep such a triple bent for good, so a step that adds none ends the loop.
+    // A tolerance that is never met (0, or a polygon that rounding keeps bent) must not loop
+    // for ever. Steps that add points end at the count limit; an open curve of 3 points refines
+    // to 3 points again, and rounding can keep such a triple bent for good, so a step that adds
+    // none ends the loop. (A triple whose distance is NaN, from NaN or infinite coordinates,
+    // passes the test: it never keeps the loop going.)
     for (;;) {
-        const FlatPolygon points{polygon.data(), new_dim};
-        const std::int32_t next_count = Refined_Count(count, new_loop);
-        if (Polygon_Within(points, count, new_loop, new_dim, tol) || next_count > MAX_CONTROLS ||
+        const FlatPolygon points{polygon.data(), dim};
+        const std::int32_t next_count = Refined_Count(count, loop);
+        if (Polygon_Within(points, count, loop, dim, tol) || next_count > MAX_CONTROLS ||
             next_count <= count)
             break;
-        next.resize(static_cast<std::size_t>(next_count) * new_dim);
-        Subdivide(points, count, new_dim, next_count, next.data());
+        next.resize(static_cast<std::size_t>(next_count) * dim);
+        Subdivide(points, count, dim, next_count, FlatPolygon{next.data(), dim});
         polygon.swap(next);
         count = next_count;
     }
 
-    const FlatPolygon points{polygon.data(), new_dim};
-    // A target that already holds as many points of the same size (the drawing copy, redrawn
-    // after each drag) takes the values in its own point arrays.
-    if (target->controls != nullptr && target->num_controls == count && target->dim == new_dim) {
+    const FlatPolygon points{polygon.data(), dim};
+    Store_Points(target, count, [&points, count, this](const PointArrays& out) {
         for (std::int32_t i = 0; i < count; ++i)
-            std::copy(points(i), points(i) + new_dim, target->controls[i]);
-        target->loop = new_loop;
-        return;
-    }
-    NewPoints fresh(static_cast<std::size_t>(count), new_dim);
-    for (std::int32_t i = 0; i < count; ++i)
-        std::copy(points(i), points(i) + new_dim, fresh.Add(static_cast<std::size_t>(i)));
-    target->Delete_Controls();
-    target->dim = new_dim;
-    target->num_controls = static_cast<std::uint16_t>(count);
-    target->controls = fresh.Release();
-    target->loop = new_loop;
+            std::copy(points(i), points(i) + dim, out(i));
+    });
 }

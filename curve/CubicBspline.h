@@ -96,12 +96,17 @@ class CubicBspline {
     ///        count would pass MAX_CONTROLS
     void Refine(CubicBspline* target) const;
     /// True when every control point that has two neighbours lies within `tol` of the line
-    /// through them (a negative `tol` acts as its magnitude).
+    /// through them (a negative `tol` acts as its magnitude). A point whose distance comes out
+    /// NaN passes: that happens with NaN coordinates among the three points, with infinite
+    /// ones, which make the foot of the perpendicular NaN, and with a NaN `tol`.
     /// @param tol the largest distance allowed, in the units of the coordinates
     /// @return true when the control polygon is that flat everywhere
     bool Within_Tolerance(float tol) const;
     /// Refines once into `target`, then refines `target` in place until it is within `tol`,
     /// or until one more step would exceed MAX_CONTROLS or add no points (an open triple).
+    /// A point whose distance is NaN passes (see Within_Tolerance()), so NaN and infinite
+    /// coordinates never keep it refining: the other points decide. A NaN `tol` is met after
+    /// the first step.
     /// @param target the curve that receives the result (may be this curve)
     /// @param tol    the tolerance of Within_Tolerance()
     /// @throw GenericException* "CubicBspline::Refine - Too many control points" when even the
@@ -122,6 +127,10 @@ class CubicBspline {
     void Copy_Controls(const float* const* source);
     void Delete_Controls();
     void Evaluate(float t, float* out, bool derivative) const;
+    // Gives `target` this curve's dim and loop and `count` points, which `write` fills through
+    // the point arrays it is handed.
+    template <class Write>
+    void Store_Points(CubicBspline* target, std::int32_t count, const Write& write) const;
 
     std::uint16_t dim;
     std::uint16_t num_controls;

@@ -1,6 +1,7 @@
 // Running out of memory in the middle of a curve operation: each allocation the operation makes
 // is failed in turn. After every failure nothing may have leaked and the objects must be as
 // they were before (or, for Refine_Tolerance, the target a whole refinement of the source).
+// Counting the allocations also shows which operations reuse a target's point arrays.
 //
 // This file replaces the global operator new and delete of its test program, so it is a program
 // of its own: the other curve tests keep the sanitizer's own operators and their checks.
@@ -184,6 +185,23 @@ TEST(CurveOutOfMemory, FailedRefineToleranceLeavesAWholeRefinement) {
         },
         [&] { EXPECT_EQ(State_Of(source), source_before); });
     EXPECT_GE(allocations, DRAWING_POINTS);
+}
+
+// A separate target that already holds as many points of the same size takes the new values in
+// its own arrays: Refine then allocates nothing, and Refine_Tolerance only its scratch polygons,
+// fewer blocks than the target has points.
+TEST(CurveOutOfMemory, ATargetOfTheSameSizeKeepsItsArrays) {
+    const CubicBspline source = Make_Curve(START_POINTS, false);
+    CubicBspline refined(2, true);
+    source.Refine(&refined);
+    EXPECT_EQ(Fail_Each_Allocation([&] { source.Refine(&refined); }, [] {}), 0);
+
+    CubicBspline drawn(2, true);
+    source.Refine_Tolerance(&drawn, DRAWING_TOLERANCE);
+    ASSERT_EQ(drawn.Num_Controls(), DRAWING_POINTS);
+    EXPECT_LT(
+        Fail_Each_Allocation([&] { source.Refine_Tolerance(&drawn, DRAWING_TOLERANCE); }, [] {}),
+        DRAWING_POINTS);
 }
 
 TEST(CurveOutOfMemory, FailedExceptionCopiesLeakNothing) {

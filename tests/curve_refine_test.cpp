@@ -237,6 +237,8 @@ const FlatnessCase FLATNESS_CASES[] = {
     {"open of two", {{0, 0}, {3, 7}}, false, 0.0f, true},
     {"closed of one", {{0, 0}}, true, 0.0f, true},
     {"closed of two", {{0, 0}, {3, 7}}, true, 0.0f, true},
+    // The distance comes out NaN, and only a distance greater than the tolerance fails.
+    {"NaN coordinate", {{0, 0}, {NOT_A_NUMBER, 1}, {2, 0}}, false, 0.0f, true},
 };
 
 TEST(CurveFlatness, WithinTolerance) {

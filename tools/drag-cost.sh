@@ -42,23 +42,7 @@ if [[ -z $program ]]; then
     program=$PWD/build/release/app/bspline
 fi
 
-work=$(mktemp -d)
-xvfb_pid='' program_pid=''
-stop_program() {
-    if [[ -n $program_pid ]]; then
-        kill "$program_pid" 2>/dev/null || true
-        wait "$program_pid" 2>/dev/null || true
-    fi
-    program_pid=
-}
-cleanup() {
-    stop_program
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM HUP
+begin_session
 
 # CPU time of a process in nanoseconds, user + system: the scheduler's count of its time on a
 # CPU where the kernel offers it (/proc/PID/schedstat), else the clock ticks of
@@ -89,14 +73,11 @@ wait_idle() {
     done
 }
 
-start_xvfb "$work" 30 || exit 1
+start_xvfb 30 || exit 1
 printf '%-8s %14s %14s %14s\n' points "program ms" "X server ms" "total ms"
 first_total='' last_total=''
 for k in "${!counts[@]}"; do
-    "$program" >"$work/program.log" 2>&1 &
-    program_pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^B-spline$' | head -n 1)
-    xdotool windowfocus --sync "$window"
+    start_editor "$program" 30 || { echo "drag-cost: the window did not appear" >&2; exit 1; }
     if ((presses[k] > 0)); then
         xdotool key --delay 100 --repeat "${presses[k]}" r
     fi
@@ -125,7 +106,7 @@ for k in "${!counts[@]}"; do
         'BEGIN { printf "%-8s %14.2f %14.2f %14.2f\n", n, p / 1000, s / 1000, t / 1000 }'
     [[ -n $first_total ]] || first_total=$total
     last_total=$total
-    stop_program
+    stop_editor
 done
 awk -v a="$last_total" -v b="$first_total" -v n="${counts[-1]}" -v m="${counts[0]}" \
     'BEGIN { printf "ratio of %s points to %s: %.1fx\n", n, m, (b > 0 ? a / b : 0) }'

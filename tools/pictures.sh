@@ -21,45 +21,23 @@ readonly out=docs
 readonly wait_seconds=30
 # ImageMagick's own programs by full path: another convert may come first on PATH.
 readonly convert=/usr/bin/convert montage=/usr/bin/montage composite=/usr/bin/composite
-readonly identify=/usr/bin/identify import=/usr/bin/import
+readonly identify=/usr/bin/identify
 # What every written PNG leaves out, so that a picture changes only when its pixels do.
 # shellcheck disable=SC2054 # one argument that lists the chunks
 readonly png_out=(-strip -define png:exclude-chunks=date,time,tEXt,zTXt,iTXt)
 
-for tool in Xvfb xdotool optipng "$convert" "$montage" "$composite" "$identify" "$import"; do
-    command -v "$tool" >/dev/null || { echo "pictures: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid='' program_pid=''
-cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM HUP
+require_tools pictures Xvfb xdotool optipng "$convert" "$montage" "$composite" "$identify" \
+    "$session_import"
 
 fail() {
     echo "pictures: $*" >&2
     exit 1
 }
 
-# Xvfb picks a free display number itself and writes it once it accepts clients. The screen
-# is larger than the window wherever it is placed: a capture needs the whole window on it.
-start_xvfb "$work" "$wait_seconds" || fail "Xvfb did not start"
+begin_session
+start_xvfb "$wait_seconds" || fail "Xvfb did not start"
+start_editor "$program" "$wait_seconds" || fail "the window did not appear"
 
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-window=$(timeout "$wait_seconds" xdotool search --sync --onlyvisible --name '^B-spline$' |
-    head -n 1) || true
-[[ -n $window ]] || fail "the window did not appear"
-# Without a window manager nobody else gives the window the keyboard.
-xdotool windowfocus --sync "$window"
-
-# capture FILE: the window's contents as a PNG file.
-capture() { "$import" -window "$window" "png:$1"; }
 # The signature of a picture's pixels alone.
 pixels() { "$identify" -format '%#' "$1"; }
 # pixel FILE X Y: the colour of one pixel, e.g. srgb(255,0,0).
@@ -75,9 +53,7 @@ settle() {
         sleep 0.2
         capture "$file"
         now=$(pixels "$file")
-        # A window not yet drawn is all one colour.
-        if [[ $now == "$last" && $now != "$before" &&
-            $("$identify" -format '%[fx:minima]' "$file") == 0 ]]; then
+        if [[ $now == "$last" && $now != "$before" ]] && is_drawn "$file"; then
             return 0
         fi
         last=$now

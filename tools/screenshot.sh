@@ -19,36 +19,17 @@ if [[ -z $program ]]; then
     cmake --build build/release --target bspline -j "$(nproc)" >/dev/null
     program=$PWD/build/release/app/bspline
 fi
-for tool in Xvfb xdotool import identify; do
-    command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid='' program_pid=''
-cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
+require_tools screenshot Xvfb xdotool "$session_import" "$session_identify"
+fail() {
+    echo "screenshot: $*" >&2
+    exit 1
 }
-trap cleanup EXIT
-trap "exit 1" INT TERM HUP
 
-start_xvfb "$work" "$wait_seconds" || exit 1
-
-"$program" &
-program_pid=$!
-window=$(timeout "$wait_seconds" xdotool search --sync --onlyvisible --name '^B-spline$' |
-    head -n 1) || true
-[[ -n $window ]] || { echo "screenshot: the window did not appear" >&2; exit 1; }
-
-# The first capture may come before the first drawing: wait until the black curve is there.
-deadline=$((SECONDS + wait_seconds))
-until import -window "$window" "png:$work/window.png" &&
-    [[ $(identify -format '%[fx:minima]' "$work/window.png") == 0 ]]; do
-    ((SECONDS < deadline)) || { echo "screenshot: nothing was drawn" >&2; exit 1; }
-    sleep 0.1
-done
+begin_session
+start_xvfb "$wait_seconds" || fail "Xvfb did not start"
+start_editor "$program" "$wait_seconds" || fail "the window did not appear"
+# The first capture may come before the first drawing.
+capture_drawn "$work/window.png" "$wait_seconds" || fail "nothing was drawn"
 mkdir -p docs
 cp "$work/window.png" "$picture"
-echo "wrote $picture ($(identify -format '%wx%h' "$picture"))"
+echo "wrote $picture ($("$session_identify" -format '%wx%h' "$picture"))"

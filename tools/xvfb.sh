@@ -1,14 +1,53 @@
 # shellcheck shell=bash
-# Sourced by the scripts that open the editor's window without a display of their own.
+# Sourced by the scripts that run the editor in an X server of its own (Xvfb): starting the
+# server and the editor, finding and capturing the editor's window, and cleaning up.
 #
-# start_xvfb WORK SECONDS: starts an X server (Xvfb) on a display number that it picks itself,
-# keeping its log and display number in the folder WORK, waits up to SECONDS for it to accept
-# clients, and points DISPLAY at it. Sets xvfb_pid; the caller stops the server. Returns 1,
-# with the server's log on stderr, when it does not start in time.
+# begin_session: makes the temporary folder $work and sets the traps that, however the script
+# ends, stop the editor and the server and remove the folder. Call it first.
+#
+# start_xvfb SECONDS: starts an X server (Xvfb) on a display number that it picks itself,
+# keeping its log and display number in $work, waits up to SECONDS for it to accept clients,
+# and points DISPLAY at it. Sets xvfb_pid. Returns 1, with the server's log on stderr, when it
+# does not start in time.
+#
+# start_editor PROGRAM SECONDS: starts the editor PROGRAM, its output going to
+# $work/program.log, waits up to SECONDS for its window and gives that the keyboard. Sets
+# program_pid and window. Returns 1, with the program's log on stderr, when no window appears.
+#
+# stop_editor: stops the editor that start_editor started, if it still runs.
+#
+# require_tools SCRIPT TOOL...: exits with an error naming SCRIPT and the first missing TOOL.
+#
+# capture FILE: the window's contents as a PNG file.
+# is_drawn FILE: true when the picture shows a drawing (see below).
+# capture_drawn FILE SECONDS: captures the window into FILE until the capture shows a drawing;
+# returns 1 when SECONDS pass first.
+
+# ImageMagick's own programs by full path: another import or identify may come first on PATH.
+readonly session_import=/usr/bin/import session_identify=/usr/bin/identify
+
+xvfb_pid='' program_pid='' window='' work=''
+
+begin_session() {
+    work=$(mktemp -d)
+    trap end_session EXIT
+    trap "exit 1" INT TERM HUP
+}
+
+end_session() {
+    stop_editor
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+    fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+
 start_xvfb() {
-    local work=$1 seconds=$2
+    local seconds=$1
+    # The screen is larger than the window wherever it is placed: a capture needs the whole
+    # window on it.
     Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    # shellcheck disable=SC2034 # read by the caller, which stops the server
     xvfb_pid=$!
     local deadline=$((SECONDS + seconds))
     until grep -qs '^[0-9]' "$work/display"; do
@@ -17,4 +56,45 @@ start_xvfb() {
     done
     DISPLAY=:$(head -n 1 "$work/display")
     export DISPLAY
+}
+
+start_editor() {
+    local program=$1 seconds=$2
+    "$program" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    window=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^B-spline$' |
+        head -n 1) || true
+    [[ -n $window ]] || { cat "$work/program.log" >&2; return 1; }
+    # Without a window manager nobody else gives the window the keyboard.
+    xdotool windowfocus --sync "$window"
+}
+
+stop_editor() {
+    if [[ -n $program_pid ]]; then
+        kill "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
+    program_pid=''
+}
+
+require_tools() {
+    local script=$1 tool
+    shift
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$script: $tool is missing" >&2; exit 1; }
+    done
+}
+
+capture() { "$session_import" -window "$window" "png:$1"; }
+
+# A drawing has some pixel with a colour channel at 0, as the black curve has; a window not yet
+# drawn is all one colour, which has none.
+is_drawn() { [[ $("$session_identify" -format '%[fx:minima]' "$1") == 0 ]]; }
+
+capture_drawn() {
+    local file=$1 deadline=$((SECONDS + $2))
+    until capture "$file" && is_drawn "$file"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
 }

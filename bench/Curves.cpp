@@ -1,9 +1,10 @@
+// The curves that the benchmarks run on.
+
 #include "bench/Curves.h"
 
-#include <FL/Fl.H>
-
-#include <cmath>
 #include <stdexcept>
+
+#include "widget/DrawingCopy.h"
 
 namespace {
 
@@ -30,29 +31,7 @@ CubicBspline Edited_Curve(int count) {
 }
 
 CubicBspline Drawing_Copy(const CubicBspline& edited) {
-    CubicBspline copy(POINT_DIM, true);
-    edited.Refine_Tolerance(&copy, TOLERANCE);
-    return copy;
-}
-
-FlatPoints Flatten(const CubicBspline& curve) {
-    FlatPoints flat(2 * static_cast<std::size_t>(curve.Num_Controls()));
-    for (std::uint16_t i = 0; i < curve.Num_Controls(); ++i)
-        curve.C(i, &flat[2 * static_cast<std::size_t>(i)]);
-    return flat;
-}
-
-DragStart Press_Middle(SplineWidget& widget) {
-    float p[POINT_DIM];
-    widget.Spline()->C(widget.Spline()->Num_Controls() / 2, p);
-    Fl::e_x = static_cast<int>(std::floor(p[0]));
-    Fl::e_y = static_cast<int>(std::floor(p[1]));
-    widget.handle(FL_PUSH);
-    if (widget.Selected() < 0)
-        throw std::logic_error("the press picked no control point");
-    return DragStart{widget.Selected(), Fl::e_x, Fl::e_y};
-}
-
-int Drag_X(const DragStart& start, std::int64_t frame) {
-    return start.x + (frame % 2 == 0 ? 1 : 0);
+    drawing::DrawingCopy copy(TOLERANCE);
+    copy.Update(edited);
+    return copy.Curve();
 }

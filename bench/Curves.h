@@ -2,12 +2,11 @@
 #define BENCH_CURVES_H
 
 // The curves that the benchmarks run on: the editor's starting curve refined in place, as the
-// "r" key does, to each control-point count that the benchmarks cover.
+// "r" key does, to each control-point count that the benchmarks cover, and the drawing copy
+// that the editor makes of it.
 
-#include <cstdint>
 #include <vector>
 
-#include "bench/FlatCurve.h"
 #include "curve/CubicBspline.h"
 #include "widget/SplineWidget.h"
 
@@ -21,21 +20,7 @@ const std::vector<int>& Bench_Counts();
 
 // The starting curve refined in place until it has `count` points; `count` must be 2^k + 3.
 CubicBspline Edited_Curve(int count);
-// The drawing copy that the editor makes of `edited`.
+// The drawing copy that the editor makes of `edited`, by the editor's own DrawingCopy.
 CubicBspline Drawing_Copy(const CubicBspline& edited);
-// The same points in one flat vector.
-FlatPoints Flatten(const CubicBspline& curve);
-
-// Where a drag frame starts: the control point that a press at (x, y) picks.
-struct DragStart {
-    int index;
-    int x;
-    int y;
-};
-// Presses the widget on its middle control point, which it then drags.
-DragStart Press_Middle(SplineWidget& widget);
-// The pointer's x in drag frame `frame` (from 0): one pixel right of the press in even frames,
-// back on it in odd ones, so the curve stays where it is however many frames run.
-int Drag_X(const DragStart& start, std::int64_t frame);
 
 #endif

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs them: the curve operations and a drag frame
-# beside flat baselines, and a drag frame in a real X window (under xvfb-run when no display
-# is set) beside a replay of its drawing calls. Prints a table of figures and ratios, then the
+# Builds the benchmarks in Release and runs them: the curve model's arithmetic beside flat
+# baselines, the widget's drag and full frames without a display beside the same frames made
+# from its drawing pieces, and a drag frame in a real X window (under xvfb-run when no display
+# is set) beside a replay of its drawing calls. Prints tables of figures and ratios, then the
 # CPU time that one drag event costs the real program and the X server (tools/drag-cost.sh).
 # Extra arguments go to the benchmark program (Google Benchmark's --benchmark_* options).
 #
-# A timing never fails this script: only a failed build or a baseline that does not draw what
-# the editor draws does.
+# A timing never fails this script: only a failed build, or a benchmark that fails its own
+# check (the widget and its drawing pieces drawing different frames), does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh bench

@@ -4,11 +4,11 @@ Usage: python3 tools/plot_bench.py BENCH_JSON OUTPUT_PNG
 
 BENCH_JSON is what bspline_bench writes with --benchmark_out=FILE --benchmark_out_format=json,
 run with repetitions. The plot shows, against the number of control points of the edited curve:
-the drag frame into a graphics driver that does nothing and its flat baseline (the same drawing
-calls from one plain array), and the same frame in a real window under X beside the replay of
-its own recorded drawing calls. Each line goes through the medians of the repetitions; a bar
-spans the fastest to the slowest repetition. The title gives the date and the machine from the
-JSON's own context.
+the real widget's drag frame into a graphics driver that does nothing, beside the same frame
+made straight from the widget's drawing pieces into a sink that does nothing, and the widget's
+drag frame in a real window under X beside the replay of its own recorded drawing calls. Each
+line goes through the medians of the repetitions; a bar spans the fastest to the slowest
+repetition. The title gives the date and the machine from the JSON's own context.
 """
 
 import collections
@@ -22,11 +22,12 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402 (the backend is chosen first)
 
 # (benchmark family, value taken from each run, label, colour, marker). The paired benchmarks
-# time their baseline themselves and report its seconds per frame as a counter.
+# time their second half themselves and report its seconds per frame as a counter.
 SERIES = [
-    ("drag frame/model", "time", "drag frame (editor, null driver)", "#d62728", "o"),
-    ("drag frame/model", "baseline_seconds", "flat baseline of that frame", "#ff9896", "s"),
-    ("window frame/real", "time", "window frame (editor, real X window)", "#1f77b4", "o"),
+    ("drag frame/widget", "time", "drag frame (widget, null graphics driver)", "#d62728", "o"),
+    ("drag frame/widget", "baseline_seconds", "same frame from the drawing pieces, null sink",
+     "#ff9896", "s"),
+    ("window frame/real", "time", "drag frame (widget, real X window)", "#1f77b4", "o"),
     ("window frame/real", "baseline_seconds", "replay of that frame's drawing calls", "#aec7e8",
      "s"),
 ]
@@ -35,7 +36,7 @@ TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def family_and_count(run_name):
-    """'drag frame/model/1027/manual_time' -> ('drag frame/model', 1027)."""
+    """'drag frame/widget/1027/manual_time' -> ('drag frame/widget', 1027)."""
     parts = run_name.split("/")
     return "/".join(parts[:2]), int(parts[2])
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Redraws the icon files from packaging/io.github.bspline.Bspline.svg: the 48x48 and 256x256
+# Redraws the icon files from packaging/io.github.bspline.bspline.svg: the 48x48 and 256x256
 # PNGs of the hicolor theme, and app/window_icon.h, the 48x48 RGBA pixels that the program
 # compiles in as its window icon. Run it after changing the SVG and commit what it writes; the
 # build itself uses only the committed files.
@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-readonly svg=packaging/io.github.bspline.Bspline.svg
+readonly svg=packaging/io.github.bspline.bspline.svg
 readonly header=app/window_icon.h
 readonly header_size=48
 

@@ -3,7 +3,7 @@
 # builds examples/ against it (find_package, both libraries); installs the curve library alone
 # into another prefix, checks that its target links nothing, moves it and builds against it
 # with find_package and with the relocatable pkg-config file; validates the installed desktop
-# entry and manual page; checks the API reference and its doc-base entry;
+# entry, manual page and AppStream metainfo; checks the API reference and its doc-base entry;
 # runs lintian --pedantic with info and experimental tags on the four packages, where any tag
 # fails; and checks each package's contents and dependencies.
 set -euo pipefail
@@ -80,7 +80,7 @@ c++ -std=c++17 -Wall -Wextra examples/curve_points.cpp $flags -o "$work/curve_po
 diff -u "$expected" "$work/pc.out" || fail "pkg-config build: unexpected output"
 echo "pkg-config build: same output"
 
-# --- the installed desktop entry and manual page --------------------------------------------
+# --- the installed desktop entry, manual page and metainfo ----------------------------------
 desktop=$(find "$prefix/share/applications" -name '*.desktop')
 echo "desktop-file-validate $desktop"
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
@@ -89,6 +89,15 @@ man_page=$prefix/share/man/man1/bspline.1.gz
 echo "mandoc -Tlint $man_page"
 report=$(mandoc -Tlint "$man_page" 2>&1) || fail "mandoc: $report"
 [[ -z $report ]] || fail "mandoc: $report"
+metainfo=$prefix/share/metainfo/$(basename "$desktop" .desktop).metainfo.xml
+[[ -f $metainfo ]] || fail "no metainfo under the desktop entry's id: $metainfo"
+# The whole tree, so that the launchable is checked against the installed desktop entry.
+echo "appstreamcli validate-tree --no-net --pedantic $prefix"
+report=$(appstreamcli validate-tree --no-net --pedantic "$prefix" 2>&1) ||
+    fail "appstreamcli: $report"
+echo "$report"
+[[ $report == *'Validation was successful.' && $(wc -l <<<"$report") -eq 1 ]] ||
+    fail "appstreamcli reports something"
 
 # --- the API reference and its doc-base entry -----------------------------------------------
 apidoc=$prefix/share/doc/libbspline-doc/html
@@ -125,8 +134,8 @@ has() {
         grep -qE " \./$path\$" "$work/$name.list" || fail "$name lacks $path"
     done
 }
-has bspline usr/bin/bspline usr/share/applications/io\\.github\\.bspline\\.Bspline\\.desktop \
-    usr/share/doc/bspline/README
+has bspline usr/bin/bspline usr/share/metainfo/io\\.github\\.bspline\\.bspline\\.metainfo\\.xml \
+    usr/share/applications/io\\.github\\.bspline\\.bspline\\.desktop usr/share/doc/bspline/README
 has libbspline-curve-dev usr/include/bspline/curve/CubicBspline\\.h \
     'usr/lib/[^/]+/libbspline-curve\.a' 'usr/lib/[^/]+/cmake/bspline/bspline-config\.cmake' \
     'usr/lib/[^/]+/pkgconfig/bspline-curve\.pc'

@@ -3,15 +3,13 @@
 
 # _bspline_release_item(): adds the bullet point read so far, as XML text, to the entry's items.
 # Semicolons and square brackets, which CMake's lists treat specially, were read as the
-# characters in `semicolon`, `open` and `close`.
+# characters in `semicolon`, `open` and `close`; they come back only in the finished text (with
+# the semicolons of the entities), since the items are a list.
 macro(_bspline_release_item)
   if(NOT item STREQUAL "")
-    string(REPLACE "&" "&amp;" item "${item}")
-    string(REPLACE "<" "&lt;" item "${item}")
-    string(REPLACE ">" "&gt;" item "${item}")
-    string(REPLACE "${semicolon}" "&#59;" item "${item}")
-    string(REPLACE "${open}" "[" item "${item}")
-    string(REPLACE "${close}" "]" item "${item}")
+    string(REPLACE "&" "&amp${semicolon}" item "${item}")
+    string(REPLACE "<" "&lt${semicolon}" item "${item}")
+    string(REPLACE ">" "&gt${semicolon}" item "${item}")
     list(APPEND items "${item}")
   endif()
   set(item "")
@@ -71,5 +69,8 @@ function(bspline_releases changelog variable)
     message(FATAL_ERROR "${changelog}: no entry")
   endif()
   string(REGEX REPLACE "\n$" "" xml "${xml}")
+  string(REPLACE "${semicolon}" ";" xml "${xml}")
+  string(REPLACE "${open}" "[" xml "${xml}")
+  string(REPLACE "${close}" "]" xml "${xml}")
   set(${variable} "${xml}" PARENT_SCOPE)
 endfunction()

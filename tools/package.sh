@@ -4,11 +4,20 @@
 # API reference, built by Doxygen with the release; any Doxygen warning fails the build). The
 # build tree is the package preset's, build/package-tree/ (tools/install-check.sh installs from
 # it).
+#
+# The packages are reproducible: every time stamp in them is SOURCE_DATE_EPOCH, taken from the
+# last commit unless the caller sets it (from the changelog's date outside a git checkout), so
+# two builds of one commit give the same bytes wherever the sources lie (tools/repro-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh package
 
 readonly tree=build/package-tree out=build/package
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+        SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' packaging/changelog | head -n 1)" +%s)
+fi
+export SOURCE_DATE_EPOCH
 # The compiler and linker flags that Debian builds its own packages with (fortify, stack
 # protector, read-only relocations, immediate binding, and the source folder mapped to "." in
 # what the compiler writes), less -g: no debug symbol package is made, and CPack strips the
@@ -27,4 +36,5 @@ cpack --preset package >/dev/null
 mkdir -p "$out"
 rm -f "$out"/*.deb
 cp "$tree"/cpack/*.deb "$out"/
+echo "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
 (cd "$out" && sha256sum ./*.deb)

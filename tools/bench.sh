@@ -11,9 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh bench
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBSPLINE_BENCH=ON -DBSPLINE_TESTS=OFF \
-    >/dev/null
-cmake --build build/bench --target bspline_bench bspline -j "$(nproc)" >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target bspline_bench bspline -j "$(nproc)" >/dev/null
 
 # Short runs, repeated and shuffled so that a burst of load on a shared machine falls on few
 # of them; the table takes the median of the repetitions.

@@ -1,28 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, skipping those already there.
-# Usage: bash tools/deps.sh run|test|fuzz|bench|docs|apidoc|package
+# Usage: bash tools/deps.sh run|test|fuzz|bench|docs|apidoc|package|fresh-root
 set -euo pipefail
 
-# FLTK's CMake package loads only when fluid is installed, and links libfltk against the X,
-# Xft and cairo libraries by their .so files, which only the -dev packages provide.
-build=(build-essential cmake libfltk1.3-dev fluid libx11-dev libxinerama-dev libxcursor-dev
-    libxft-dev libcairo2-dev)
+# FLTK comes from fltk-config (cmake/bspline-fltk.cmake), which libfltk1.3-dev ships; that
+# package brings Xlib's -dev package, which the program uses too.
+base=(build-essential cmake)
+build=("${base[@]}" libfltk1.3-dev)
 test=(libgtest-dev xvfb xauth xdotool x11-utils valgrind libxtst-dev)
 fuzz=(clang libclang-rt-dev)
 bench=(libbenchmark-dev)
 docs=(xvfb xauth xdotool imagemagick optipng python3-matplotlib)
 apidoc=(doxygen)
-package=(dpkg-dev file lintian desktop-file-utils mandoc pkgconf)
+package=(dpkg-dev file lintian desktop-file-utils mandoc pkgconf appstream git)
+fresh_root=(debootstrap)
 
 case "${1:-test}" in
 run) wanted=("${build[@]}") ;;
 test) wanted=("${build[@]}" "${test[@]}") ;;
-fuzz) wanted=("${build[@]}" "${fuzz[@]}") ;;
+fuzz) wanted=("${base[@]}" "${fuzz[@]}") ;;
 bench) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
 docs) wanted=("${build[@]}" "${bench[@]}" "${docs[@]}") ;;
-apidoc) wanted=("${apidoc[@]}") ;;
+apidoc) wanted=("${base[@]}" "${apidoc[@]}") ;;
 package) wanted=("${build[@]}" "${apidoc[@]}" "${package[@]}") ;;
-*) echo "usage: $0 run|test|fuzz|bench|docs|apidoc|package" >&2; exit 2 ;;
+fresh-root) wanted=("${fresh_root[@]}") ;;
+*) echo "usage: $0 run|test|fuzz|bench|docs|apidoc|package|fresh-root" >&2; exit 2 ;;
 esac
 
 missing=()

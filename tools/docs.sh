@@ -9,8 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh docs
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBSPLINE_TESTS=OFF >/dev/null
-cmake --build build/release --target bspline -j "$(nproc)" >/dev/null
+cmake --preset release >/dev/null
+cmake --build --preset release --target bspline -j "$(nproc)" >/dev/null
 bash tools/pictures.sh build/release/app/bspline
 
 mkdir -p build/docs

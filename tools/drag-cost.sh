@@ -37,8 +37,8 @@ readonly idle_ns=2000000 idle_samples=5
 
 bash tools/deps.sh test >/dev/null
 if [[ -z $program ]]; then
-    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBSPLINE_TESTS=OFF >/dev/null
-    cmake --build build/release --target bspline -j "$(nproc)" >/dev/null
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target bspline -j "$(nproc)" >/dev/null
     program=$PWD/build/release/app/bspline
 fi
 

@@ -10,9 +10,10 @@ seconds="${1:-60}"
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: $0 [seconds]" >&2; exit 2; }
 
 bash tools/deps.sh fuzz
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBSPLINE_FUZZ=ON -DBSPLINE_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target fuzz_curve -j "$(nproc)"
+# The preset builds the curve library and the harness with clang, both instrumented for
+# libFuzzer and the sanitizers, and no FLTK.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Redraws the icon files from packaging/io.github.bspline.Bspline.svg: the 48x48 and 256x256
+# Redraws the icon files from packaging/io.github.bspline.bspline.svg: the 48x48 and 256x256
 # PNGs of the hicolor theme. Run it after changing the SVG and commit what it writes; the build
 # itself uses only the committed files (the program compiles in the 48x48 PNG as its window
 # icon).
@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-readonly svg=packaging/io.github.bspline.Bspline.svg
+readonly svg=packaging/io.github.bspline.bspline.svg
 
 command -v rsvg-convert >/dev/null || { echo "icons: rsvg-convert is missing" >&2; exit 1; }
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Proves the install: installs the release into a temporary prefix, builds examples/ against
-# that prefix alone (once with find_package, once with pkg-config) and checks what it prints,
-# validates the installed desktop entry and manual page, checks the installed API reference and
-# its doc-base entry, and checks the two Debian packages with lintian (any error fails) and by
-# their contents.
+# Proves the install and the Debian packages. Installs the release into a temporary prefix and
+# builds examples/ against it (find_package, both libraries); installs the curve library alone
+# into another prefix, checks that its target links nothing, moves it and builds against it
+# with find_package and with the relocatable pkg-config file; validates the installed desktop
+# entry, manual page and AppStream metainfo; checks the API reference and its doc-base entry;
+# runs lintian --pedantic with info and experimental tags on the four packages, where any tag
+# fails; and checks each package's contents and dependencies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The release build and the packages; the build tree is reused for the install below.
+# The release build and the packages; the build tree is reused for the installs below.
 bash tools/package.sh
 readonly tree=build/package-tree debs=build/package
 
@@ -20,31 +22,65 @@ fail() {
     exit 1
 }
 
+# build_examples PREFIX FOLDER: configures and builds examples/ against PREFIX alone, and checks
+# what curve_points prints.
+build_examples() {
+    cmake -S examples -B "$2" -DCMAKE_PREFIX_PATH="$1" >/dev/null
+    local found
+    found=$(sed -n 's/^bspline_DIR:PATH=//p' "$2/CMakeCache.txt")
+    [[ $found == "$1"/* ]] || fail "find_package found bspline in $found, not in $1"
+    cmake --build "$2" -j "$(nproc)" >/dev/null
+    "$2/curve_points" >"$2/out"
+    diff -u "$expected" "$2/out" || fail "find_package build in $2: unexpected output"
+    echo "find_package ($found): curve_points prints $expected"
+}
+
+# --- everything: find_package with both libraries ------------------------------------------
 cmake --install "$tree" --prefix "$prefix" >/dev/null
 echo "installed into $prefix"
+build_examples "$prefix" "$work/cmake"
+[[ -x $work/cmake/spline_window ]] || fail "spline_window (bspline::widget) was not built"
+echo "find_package: spline_window built against bspline::widget"
 
-# --- find_package ---------------------------------------------------------------------------
-cmake -S examples -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-found=$(sed -n 's/^bspline_DIR:PATH=//p' "$work/cmake/CMakeCache.txt")
-[[ $found == "$prefix"/* ]] || fail "find_package found bspline in $found, not in $prefix"
-cmake --build "$work/cmake" -j "$(nproc)" >/dev/null
-"$work/cmake/curve_points" >"$work/cmake.out"
-echo "find_package ($found), curve_points printed:"
-cat "$work/cmake.out"
-diff -u "$expected" "$work/cmake.out" || fail "find_package build: unexpected output"
+# --- the curve library alone: no FLTK, relocatable ------------------------------------------
+curve_prefix=$work/curve-only
+cmake --install "$tree" --prefix "$curve_prefix" --component libbspline-curve-dev >/dev/null
+# bspline::curve links nothing: its imported target has no link interface.
+curve_targets=$(find "$curve_prefix" -name bspline-curve-targets.cmake)
+[[ -n $curve_targets ]] || fail "no bspline-curve-targets.cmake under $curve_prefix"
+if grep -n INTERFACE_LINK_LIBRARIES "$curve_targets"; then
+    fail "bspline::curve links other libraries"
+fi
+mv "$curve_prefix" "$curve_prefix-moved"
+curve_prefix=$curve_prefix-moved
+build_examples "$curve_prefix" "$work/curve-cmake"
+[[ ! -e $work/curve-cmake/spline_window ]] || fail "spline_window built without the widget"
+# Asking for the widget where only the curve library is installed says what is missing.
+mkdir -p "$work/ask-widget"
+echo 'cmake_minimum_required(VERSION 3.16)
+project(ask_widget LANGUAGES CXX)
+find_package(bspline REQUIRED COMPONENTS widget)' >"$work/ask-widget/CMakeLists.txt"
+if cmake -S "$work/ask-widget" -B "$work/ask-widget/build" -DCMAKE_PREFIX_PATH="$curve_prefix" \
+    >"$work/ask-widget.log" 2>&1; then
+    fail "find_package(bspline COMPONENTS widget) succeeded with the curve library alone"
+fi
+grep -q 'libbspline-widget-dev' "$work/ask-widget.log" ||
+    fail "find_package(bspline COMPONENTS widget) failed without naming the package: $(cat \
+        "$work/ask-widget.log")"
+echo "find_package(bspline COMPONENTS widget) with the curve library alone: not found, names" \
+    "libbspline-widget-dev"
 
-# --- pkg-config -----------------------------------------------------------------------------
-pc=$(find "$prefix" -name bspline-curve.pc)
-[[ -n $pc ]] || fail "no bspline-curve.pc under $prefix"
+pc=$(find "$curve_prefix" -name bspline-curve.pc)
+[[ -n $pc ]] || fail "no bspline-curve.pc under $curve_prefix"
 flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs bspline-curve)
-echo "pkg-config --cflags --libs bspline-curve: $flags"
+echo "pkg-config --cflags --libs bspline-curve (moved prefix): $flags"
 # shellcheck disable=SC2086 # the flags are several words
 c++ -std=c++17 -Wall -Wextra examples/curve_points.cpp $flags -o "$work/curve_points_pc"
 "$work/curve_points_pc" >"$work/pc.out"
 diff -u "$expected" "$work/pc.out" || fail "pkg-config build: unexpected output"
 echo "pkg-config build: same output"
 
-# --- the installed desktop entry and manual page --------------------------------------------
+# --- the installed desktop entry, manual page and metainfo ----------------------------------
 desktop=$(find "$prefix/share/applications" -name '*.desktop')
 echo "desktop-file-validate $desktop"
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
@@ -53,46 +89,84 @@ man_page=$prefix/share/man/man1/bspline.1.gz
 echo "mandoc -Tlint $man_page"
 report=$(mandoc -Tlint "$man_page" 2>&1) || fail "mandoc: $report"
 [[ -z $report ]] || fail "mandoc: $report"
+metainfo=$prefix/share/metainfo/$(basename "$desktop" .desktop).metainfo.xml
+[[ -f $metainfo ]] || fail "no metainfo under the desktop entry's id: $metainfo"
+# The whole tree, so that the launchable is checked against the installed desktop entry.
+echo "appstreamcli validate-tree --no-net --pedantic $prefix"
+report=$(appstreamcli validate-tree --no-net --pedantic "$prefix" 2>&1) ||
+    fail "appstreamcli: $report"
+echo "$report"
+[[ $report == *'Validation was successful.' && $(wc -l <<<"$report") -eq 1 ]] ||
+    fail "appstreamcli reports something"
 
 # --- the API reference and its doc-base entry -----------------------------------------------
-apidoc=$prefix/share/doc/libbspline-dev/html
+apidoc=$prefix/share/doc/libbspline-doc/html
 for page in index.html classCubicBspline.html classSplineWidget.html; do
     [[ -s $apidoc/$page ]] || fail "no API reference page $apidoc/$page"
 done
-doc_base=$prefix/share/doc-base/libbspline-dev.libbspline-dev
+doc_base=$prefix/share/doc-base/libbspline-doc.libbspline-doc
 [[ -f $doc_base ]] || fail "no doc-base entry $doc_base"
 index=$(sed -n 's/^Index: //p' "$doc_base")
 [[ $index == "$apidoc/index.html" ]] || fail "$doc_base: Index is $index, not $apidoc/index.html"
 echo "API reference in $apidoc, registered in $doc_base"
 
 # --- the packages ---------------------------------------------------------------------------
-program_deb=$(echo "$debs"/bspline_*.deb)
-dev_deb=$(echo "$debs"/libbspline-dev_*.deb)
-[[ -f $program_deb && -f $dev_deb ]] || fail "missing packages in $debs"
-echo "lintian $program_deb $dev_deb"
-lintian --fail-on error --display-info "$program_deb" "$dev_deb" ||
-    fail "lintian reports errors"
-
-dpkg-deb -c "$program_deb" >"$work/program.list"
-dpkg-deb -c "$dev_deb" >"$work/dev.list"
-grep -q ' \./usr/bin/bspline$' "$work/program.list" || fail "bspline lacks /usr/bin/bspline"
-grep -q ' \./usr/include/bspline/curve/CubicBspline\.h$' "$work/dev.list" ||
-    fail "libbspline-dev lacks the headers"
-# The API reference, with the pages of both libraries, and its doc-base entry.
-for page in index.html classCubicBspline.html classSplineWidget.html; do
-    grep -q " \./usr/share/doc/libbspline-dev/html/${page//./\\.}\$" "$work/dev.list" ||
-        fail "libbspline-dev lacks usr/share/doc/libbspline-dev/html/$page"
+names=(bspline libbspline-curve-dev libbspline-widget-dev libbspline-doc)
+packages=()
+for name in "${names[@]}"; do
+    deb=$(echo "$debs/${name}_"*.deb)
+    [[ -f $deb ]] || fail "no package $name in $debs"
+    packages+=("$deb")
+    dpkg-deb -c "$deb" >"$work/$name.list"
 done
-grep -q ' \./usr/share/doc-base/libbspline-dev\.libbspline-dev$' "$work/dev.list" ||
-    fail "libbspline-dev lacks its doc-base entry"
-echo "dpkg-deb -c: libbspline-dev has $(grep -c ' \./usr/share/doc/libbspline-dev/html/.' \
-    "$work/dev.list") entries under usr/share/doc/libbspline-dev/html/"
-if grep -E '\.h$|/include/' "$work/program.list"; then
+echo "lintian --pedantic --display-info --display-experimental ${packages[*]}"
+report=$(lintian --pedantic --display-info --display-experimental "${packages[@]}") ||
+    fail "lintian failed: $report"
+[[ -z $report ]] || fail "lintian reports tags:
+$report"
+echo "lintian: no tag"
+
+# has PACKAGE PATH...: each path (a regular expression) is in the package.
+has() {
+    local name=$1 path
+    shift
+    for path; do
+        grep -qE " \./$path\$" "$work/$name.list" || fail "$name lacks $path"
+    done
+}
+has bspline usr/bin/bspline usr/share/metainfo/io\\.github\\.bspline\\.bspline\\.metainfo\\.xml \
+    usr/share/applications/io\\.github\\.bspline\\.bspline\\.desktop usr/share/doc/bspline/README
+has libbspline-curve-dev usr/include/bspline/curve/CubicBspline\\.h \
+    'usr/lib/[^/]+/libbspline-curve\.a' 'usr/lib/[^/]+/cmake/bspline/bspline-config\.cmake' \
+    'usr/lib/[^/]+/pkgconfig/bspline-curve\.pc'
+has libbspline-widget-dev usr/include/bspline/widget/SplineWidget\\.h \
+    'usr/lib/[^/]+/libbspline-widget\.a' 'usr/lib/[^/]+/cmake/bspline/bspline-fltk\.cmake'
+for page in index.html classCubicBspline.html classSplineWidget.html; do
+    has libbspline-doc "usr/share/doc/libbspline-doc/html/${page//./\\.}"
+done
+has libbspline-doc usr/share/doc-base/libbspline-doc\\.libbspline-doc
+echo "dpkg-deb -c: the program, each library's files and the reference in their packages"
+if grep -E '\.h$|/include/' "$work/bspline.list"; then
     fail "headers in the bspline package"
 fi
-# A program is any file with an execute bit, wherever it lies.
-if grep -E '^-..x|/bin/' "$work/dev.list"; then
-    fail "programs in the libbspline-dev package"
+if grep -iE 'widget|fltk' "$work/libbspline-curve-dev.list"; then
+    fail "widget or FLTK files in libbspline-curve-dev"
 fi
-echo "dpkg-deb -c: no header in bspline, no program in libbspline-dev"
+# A program is any file with an execute bit, wherever it lies.
+for name in libbspline-curve-dev libbspline-widget-dev libbspline-doc; do
+    if grep -E '^-..x|/bin/' "$work/$name.list"; then
+        fail "programs in the $name package"
+    fi
+done
+echo "dpkg-deb -c: no header in bspline, no FLTK file in libbspline-curve-dev, no program in" \
+    "the library and reference packages"
+
+# The curve library depends on nothing; the widget on it and on FLTK's -dev package alone.
+depends() { dpkg-deb -f "$debs/${1}_"*.deb Depends; }
+curve_depends=$(depends libbspline-curve-dev)
+[[ -z $curve_depends ]] || fail "libbspline-curve-dev depends on $curve_depends"
+widget_depends=$(depends libbspline-widget-dev)
+[[ $widget_depends == "libbspline-curve-dev (= $(dpkg-deb -f "$debs"/libbspline-curve-dev_*.deb \
+    Version)), libfltk1.3-dev" ]] || fail "libbspline-widget-dev depends on $widget_depends"
+echo "Depends: libbspline-curve-dev: none; libbspline-widget-dev: $widget_depends"
 echo "install-check passed"

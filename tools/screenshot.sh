@@ -15,8 +15,8 @@ readonly wait_seconds=30
 
 bash tools/deps.sh docs
 if [[ -z $program ]]; then
-    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBSPLINE_TESTS=OFF >/dev/null
-    cmake --build build/release --target bspline -j "$(nproc)" >/dev/null
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target bspline -j "$(nproc)" >/dev/null
     program=$PWD/build/release/app/bspline
 fi
 require_tools screenshot Xvfb xdotool "$session_import" "$session_identify"

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DBSPLINE_SANITIZE=ON >/dev/null
-cmake --build build/sanitize -j "$(nproc)"
-cd build/sanitize
-ctest --output-on-failure -j "$(nproc)"
+# The presets of CMakePresets.json: the tree build/sanitize and every test in it.
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$(nproc)"
+ctest --preset sanitize -j "$(nproc)"

@@ -140,9 +140,13 @@ check_window() {
     local name class icon hints info
     name=$(xprop -id "$window" WM_NAME)
     [[ $name == 'WM_NAME(STRING) = "B-spline"' ]] || fail "title: $name"
-    # The class that the desktop entry's StartupWMClass names, and the compiled-in icon.
+    # The class that the desktop entry's StartupWMClass names (the toolkit capitalizes the
+    # second part), and the compiled-in icon.
+    local entry=$here/../../packaging/io.github.bspline.bspline.desktop wm_class
+    wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    [[ -n $wm_class ]] || fail "no StartupWMClass in $entry"
     class=$(xprop -id "$window" WM_CLASS)
-    [[ $class == 'WM_CLASS(STRING) = "bspline", "Bspline"' ]] || fail "class: $class"
+    [[ $class == "WM_CLASS(STRING) = \"$wm_class\", \"${wm_class^}\"" ]] || fail "class: $class"
     icon=$(xprop -id "$window" _NET_WM_ICON | head -n 1)
     [[ $icon == *'Icon (48 x 48):' ]] || fail "icon: $icon"
     info=$(xwininfo -id "$window")

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Tries the build and the packages as a new user would, on fresh Debian bookworm roots made with
+# debootstrap (minbase), with recommended packages left out as tools/deps.sh leaves them out:
+#   1. `apt-get install cmake g++ make libfltk1.3-dev`, then the README's "With CMake" lines
+#      run as they are written there, which must build and install the program;
+#   2. a curve-only user: cmake g++ make pkgconf, then libbspline-curve-dev, among whose newly
+#      installed packages there must be no FLTK or X package; examples/ built against it with
+#      find_package and pkg-config; and the editor's sources configured and built with
+#      -DBSPLINE_WIDGET=OFF there, with no FLTK installed;
+#   3. in the first root, all four packages installed and examples/ built against them, widget
+#      included.
+# Prints apt-get's summary of each install. Needs root, network access to Debian's archive and
+# about 2 GB in the work folder; the roots are removed afterwards. It runs the README's lines
+# rather than a preset, since those lines are what it checks.
+# Usage: bash tools/fresh-root-check.sh [WORK]   (default: a new temporary folder)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[[ $(id -u) -eq 0 ]] || { echo "fresh-root-check: run this as root (chroot)" >&2; exit 1; }
+bash tools/deps.sh fresh-root
+bash tools/package.sh >/dev/null
+
+work=${1:-$(mktemp -d)}
+mkdir -p "$work"
+work=$(realpath "$work")
+trap 'rm -rf "$work/base" "$work/program" "$work/curve"' EXIT
+expected=$PWD/examples/curve_points.expected
+
+fail() {
+    echo "fresh-root-check: $*" >&2
+    exit 1
+}
+
+# inroot ROOT COMMAND: runs COMMAND with bash in the root, with a clean environment.
+inroot() {
+    chroot "$1" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root \
+        DEBIAN_FRONTEND=noninteractive bash -euo pipefail -c "$2"
+}
+
+# apt_install ROOT NAME PACKAGES...: apt-get install in the root, its log kept as NAME.log in the
+# work folder; prints its summary and the packages it newly installed.
+apt_install() {
+    local root=$1 name=$2
+    shift 2
+    inroot "$root" "apt-get install $*" >"$work/$name.log" 2>&1 ||
+        fail "apt-get install $* failed: see $work/$name.log"
+    echo "[$name] apt-get install $*"
+    grep -E 'newly installed|After this operation' "$work/$name.log" | sed 's/^/    /'
+    sed -n '/^The following NEW packages will be installed:/,/^[^ ]/p' "$work/$name.log" |
+        grep '^ ' | tr -s ' ' '\n' | grep . | sort >"$work/$name.new"
+}
+
+echo "debootstrap --variant=minbase bookworm (log: $work/debootstrap.log)"
+debootstrap --variant=minbase bookworm "$work/base" >"$work/debootstrap.log" 2>&1 ||
+    fail "debootstrap failed: see $work/debootstrap.log"
+# The README's apt-get line, as written, answered yes; no recommended package.
+printf 'APT::Get::Assume-Yes "true";\nAPT::Install-Recommends "false";\n' \
+    >"$work/base/etc/apt/apt.conf.d/90fresh-root-check"
+inroot "$work/base" 'apt-get update -qq'
+echo "fresh root: $(inroot "$work/base" 'dpkg-query -W | wc -l') packages"
+for root in program curve; do
+    cp -a "$work/base" "$work/$root"
+    mkdir -p "$work/$root/src" "$work/$root/debs"
+    git archive HEAD | tar -x -C "$work/$root/src"
+    cp build/package/*.deb "$work/$root/debs/"
+done
+
+# --- 1. the README's "With CMake" lines -----------------------------------------------------
+# The first code block after the heading, its comments left out.
+mapfile -t lines < <(awk '/^### With CMake/ { on = 1; next }
+    on && /^```/ { if (block) exit; block = 1; next }
+    block { sub(/ *#.*$/, ""); print }' README.md)
+[[ ${#lines[@]} -ge 3 && ${lines[0]} == "apt-get install "* ]] ||
+    fail "README: no apt-get line opening the With CMake commands"
+apt_install "$work/program" program "${lines[0]#apt-get install }"
+for line in "${lines[@]:1}"; do
+    echo "[program] $line"
+    inroot "$work/program" "cd /src && $line" >>"$work/program-build.log" 2>&1 ||
+        fail "'$line' failed: see $work/program-build.log"
+done
+status=0
+message=$(inroot "$work/program" '~/.local/bin/bspline' 2>&1) || status=$?
+echo "[program] ~/.local/bin/bspline without a display: exit $status, \"$message\""
+[[ $status -eq 1 && $message == *'needs an X display'* ]] || fail "the installed program did not run"
+
+# --- 2. the curve library alone -------------------------------------------------------------
+apt_install "$work/curve" curve-tools cmake g++ make pkgconf
+apt_install "$work/curve" curve-dev /debs/libbspline-curve-dev_*.deb
+echo "[curve-dev] newly installed: $(tr '\n' ' ' <"$work/curve-dev.new")"
+if grep -iE 'fltk|x11|^libx|xorg|cairo' "$work/curve-dev.new"; then
+    fail "installing libbspline-curve-dev brought FLTK or X packages"
+fi
+inroot "$work/curve" 'cmake -S /src/examples -B /tmp/examples >/dev/null &&
+    cmake --build /tmp/examples >/dev/null && /tmp/examples/curve_points' >"$work/curve.out" ||
+    fail "examples/ did not build against libbspline-curve-dev"
+diff -u "$expected" "$work/curve.out" || fail "curve_points (find_package): unexpected output"
+inroot "$work/curve" 'c++ -std=c++17 /src/examples/curve_points.cpp \
+    $(pkg-config --cflags --libs bspline-curve) -o /tmp/curve_points_pc && /tmp/curve_points_pc' \
+    >"$work/curve-pc.out" || fail "examples/curve_points.cpp did not build with pkg-config"
+diff -u "$expected" "$work/curve-pc.out" || fail "curve_points (pkg-config): unexpected output"
+echo "[curve-dev] examples/ with find_package (curve component) and pkg-config: expected output"
+inroot "$work/curve" 'cd /src && cmake -S . -B build/curve -DBSPLINE_WIDGET=OFF \
+    -DBSPLINE_TESTS=OFF >/dev/null && cmake --build build/curve >/dev/null' ||
+    fail "the curve library alone (-DBSPLINE_WIDGET=OFF) did not build without FLTK"
+echo "[curve-dev] the editor's sources with -DBSPLINE_WIDGET=OFF: built, with no FLTK installed"
+
+# --- 3. every package, the widget user ------------------------------------------------------
+apt_install "$work/program" all-packages /debs/*.deb
+inroot "$work/program" 'cmake -S /src/examples -B /tmp/examples >/dev/null &&
+    cmake --build /tmp/examples >/dev/null && test -x /tmp/examples/spline_window &&
+    /tmp/examples/curve_points' >"$work/all.out" ||
+    fail "examples/ did not build against the four packages"
+diff -u "$expected" "$work/all.out" || fail "curve_points (all packages): unexpected output"
+echo "[all-packages] examples/ built with spline_window (bspline::widget); curve_points as expected"
+echo "fresh-root-check passed (logs in $work)"

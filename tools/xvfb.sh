@@ -75,6 +75,13 @@ stop_editor() {
         wait "$program_pid" 2>/dev/null || true
     fi
     program_pid=''
+    # The server unmaps the window only once it has seen the connection close: until then the
+    # next start_editor could find this window instead of its own.
+    local deadline=$((SECONDS + 10))
+    while xdotool search --onlyvisible --name '^B-spline$' >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || break
+        sleep 0.05
+    done
 }
 
 require_tools() {

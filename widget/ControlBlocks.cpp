@@ -28,7 +28,10 @@ bool ControlBlocks::Fit(std::int32_t count) const {
 }
 
 Bounds ControlBlocks::Block_Bounds(const CubicBspline& curve, std::int32_t b) {
-    return Point_Bounds(curve, std::max<std::int32_t>(b * BLOCK - 1, 0), b * BLOCK + BLOCK - 1);
+    // The polygon is drawn open on a closed curve too: the last block ends at the last point
+    // rather than wrapping round to the first ones, which a move of those would then change.
+    const std::int32_t last = std::min<std::int32_t>(b * BLOCK + BLOCK, curve.Num_Controls()) - 1;
+    return Point_Bounds(curve, std::max<std::int32_t>(b * BLOCK - 1, 0), last);
 }
 
 } // namespace drawing

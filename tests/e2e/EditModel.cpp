@@ -1,0 +1,76 @@
+// The plain model of the editor widget's edits: picking, dragging, releasing and the keys.
+
+#include "EditModel.h"
+
+namespace {
+
+// A point is picked when its squared distance from the pointer is below this (10 pixels).
+constexpr double PICK_RADIUS_SQUARED = 100.0;
+
+} // namespace
+
+int EditModel::Nearest(const CubicBspline& curve, int x, int y) {
+    double best = PICK_RADIUS_SQUARED;
+    int nearest = -1;
+    for (int i = 0; i < curve.Num_Controls(); ++i) {
+        float p[2];
+        curve.C(static_cast<std::uint16_t>(i), p);
+        const double dx = static_cast<double>(p[0]) - x;
+        const double dy = static_cast<double>(p[1]) - y;
+        const double d = dx * dx + dy * dy;
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+void EditModel::Press(int x, int y) {
+    picked = Nearest(curve, x, y);
+    last_x = x;
+    last_y = y;
+}
+
+void EditModel::Drag(int x, int y) { Move(x, y); }
+
+void EditModel::Release(int x, int y) {
+    // The drag ends where the button comes up; a click that did not move leaves the point be.
+    if (x != last_x || y != last_y)
+        Move(x, y);
+    picked = -1;
+}
+
+bool EditModel::Move(int x, int y) {
+    // The curve may have been replaced by a shorter one since the press.
+    if (picked < 0 || picked >= curve.Num_Controls())
+        return false;
+    const float p[2] = {static_cast<float>(x), static_cast<float>(y)};
+    curve.Set_Control(p, static_cast<std::uint16_t>(picked));
+    last_x = x;
+    last_y = y;
+    return true;
+}
+
+void EditModel::Key(char key) {
+    switch (key) {
+    case 'r':
+        Refine();
+        break;
+    case 'p':
+        polygon = !polygon;
+        break;
+    case 'l':
+        labels = !labels;
+        break;
+    default:
+        break;
+    }
+}
+
+void EditModel::Refine() {
+    const std::int32_t edited = curve.Refined_Count();
+    const std::int32_t drawn = CubicBspline::Refined_Count(edited, curve.Loop());
+    if (edited <= CubicBspline::MAX_CONTROLS && drawn <= CubicBspline::MAX_CONTROLS)
+        curve.Refine(&curve);
+}

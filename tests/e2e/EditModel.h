@@ -1,0 +1,51 @@
+// A plain model of what the editor widget's events do to its curve and switches, kept apart
+// from the widget's code, so that the edited curve can be compared with it bit for bit.
+
+#ifndef TESTS_E2E_EDIT_MODEL_H
+#define TESTS_E2E_EDIT_MODEL_H
+
+#include <cstdint>
+
+#include "curve/CubicBspline.h"
+
+class EditModel {
+  public:
+    explicit EditModel(const CubicBspline& shown) : curve(shown) {}
+
+    // The widget is given another curve (Set_Spline); the pick is kept, as the widget keeps it.
+    void Show(const CubicBspline& shown) { curve = shown; }
+    // The curve's owner changes a point itself, and then calls Set_Spline.
+    void Set_Point(std::uint16_t i, const float (&p)[2]) { curve.Set_Control(p, i); }
+
+    // Pointer events, in widget coordinates: a press on the widget, and the drags and release
+    // that follow any press (they move a point only after a press that picked one).
+    void Press(int x, int y);
+    void Drag(int x, int y);
+    void Release(int x, int y);
+    void Key(char key);
+
+    const CubicBspline& Curve() const { return curve; }
+    bool Labels() const { return labels; }
+    bool Polygon() const { return polygon; }
+
+    // The nearest point strictly within the pick radius of (x, y), the lowest index on ties;
+    // -1 for none.
+    static int Nearest(const CubicBspline& curve, int x, int y);
+
+  private:
+    // Puts the picked point at (x, y); false when no point of the curve is picked.
+    bool Move(int x, int y);
+    // One subdivision step, unless the curve or its drawing copy, one step finer still, would
+    // pass the 16-bit count.
+    void Refine();
+
+    CubicBspline curve;
+    int picked = -1;
+    // Where the press was, or the last move of the picked point.
+    int last_x = 0;
+    int last_y = 0;
+    bool labels = true;
+    bool polygon = true;
+};
+
+#endif

@@ -1,0 +1,312 @@
+// The editor widget's partial redraw, checked in real windows under an X server: seeded random
+// sequences of events, injected through the toolkit's event state, each followed, once the
+// toolkit has drawn, by checks that the window shows exactly what a newly made widget draws of
+// the same curve in a window of the same layout, and that the edited curve is the one a plain
+// model of the events gives. Run by redraw_property.sh, which starts the X server. When the
+// windows differ, both pictures are saved in the working directory as PPM files.
+
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "EditModel.h"
+#include "LayoutWindow.h"
+#include "RandomEvents.h"
+#include "tests/WidgetCaches.h"
+#include "widget/SplineWidget.h"
+
+namespace {
+
+constexpr std::uint32_t SEED = 20250611;
+// Each layout's sequences take seeds SEED + SEEDS_PER_LAYOUT * layout + sequence.
+constexpr std::uint32_t SEEDS_PER_LAYOUT = 1000;
+// Where the two windows of a layout are put on the screen, side by side.
+constexpr int TESTED_AT_X = 10;
+constexpr int REFERENCE_AT_X = TESTED_AT_X + WINDOW_W + 20;
+constexpr int WINDOWS_AT_Y = 10;
+// The variable that redraw_property.sh sets to "yes" or "no": whether the X server it started
+// has the double-buffer extension, which double-buffered windows draw through when it does.
+constexpr const char* DBE_VARIABLE = "BSPLINE_TEST_XDBE";
+constexpr const char* DBE_EXTENSION = "DOUBLE-BUFFER";
+
+// The sequences, run in this order for each layout. Far points and runs outside make many
+// sequences: what goes wrong there shows in some of them only, and soon if at all. Those that
+// reach 16387 (open) or 16384 (closed) points are few and short: there, every event redraws a
+// reference of thousands of points whole.
+constexpr Plan PLANS[] = {
+    // name                  loop refine most far runs seqs events 'r' far
+    {"open, from 4 points", false, 0, 0, 0, 0, 1, 30, 6, 1},
+    {"closed, from 4 points", true, 0, 0, 0, 0, 1, 30, 6, 1},
+    {"open, random points", false, 0, 150, 0, 0, 1, 25, 1, 0},
+    {"closed, random points", true, 0, 150, 0, 0, 1, 25, 1, 0},
+    {"open, far points", false, 8, 0, 6, 0, 3, 15, 1, 2},
+    {"closed, far points", true, 6, 0, 6, 0, 3, 15, 1, 2},
+    {"open, runs outside", false, 0, 40, 0, 3, 3, 60, 1, 0},
+    {"closed, runs outside", true, 0, 40, 0, 3, 3, 60, 1, 0},
+    {"open, 8195 points", false, 13, 0, 0, 0, 1, 6, 30, 0},
+    {"closed, 8192 points", true, 11, 0, 0, 0, 1, 6, 30, 0},
+};
+
+struct Case {
+    Layout layout;
+    int number; // its place in the list of layouts, for the seeds
+};
+
+void PrintTo(const Case& test, std::ostream* out) { *out << test.layout.name; }
+
+const Case CASES[] = {
+    {{"Single_BoxAfter", false, false}, 0},
+    {{"Single_BoxFirst", false, true}, 1},
+    {{"Double_BoxAfter", true, false}, 2},
+    {{"Double_BoxFirst", true, true}, 3},
+};
+
+struct Totals {
+    int events = 0;
+    int sequences = 0;
+    int failed = 0;
+    bool dbe = false;
+};
+Totals totals;
+
+// One sequence under way: the windows, the curve the tested widget edits, the model.
+struct Trial {
+    LayoutWindow& tested;
+    LayoutWindow& reference;
+    std::string name; // for the pictures saved when the windows differ
+    std::unique_ptr<CubicBspline> edited;
+    std::unique_ptr<CubicBspline> reference_curve;
+    EditModel model;
+};
+
+bool Inside_Widget(int x, int y) {
+    return x >= WIDGET_X && x < WIDGET_X + WIDGET_W && y >= WIDGET_Y && y < WIDGET_Y + WIDGET_H;
+}
+
+// Hands the toolkit a pointer event at (x, y) of `window`, as its X event loop would.
+void Send_Pointer(Fl_Window& window, int event, int x, int y) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = window.x() + x;
+    Fl::e_y_root = window.y() + y;
+    Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+    Fl::e_state = event == FL_RELEASE ? 0 : FL_BUTTON1;
+    Fl::e_is_click = 0;
+    Fl::handle(event, &window);
+}
+
+// Hands the toolkit a key for `widget`, given the keyboard focus first: with no window manager,
+// nothing else gives it.
+void Send_Key(Fl_Window& window, SplineWidget& widget, char key) {
+    static char text[2];
+    text[0] = key;
+    Fl::focus(&widget);
+    Fl::e_keysym = key;
+    Fl::e_text = text;
+    Fl::e_length = 1;
+    Fl::handle(FL_KEYBOARD, &window);
+}
+
+void Apply(Trial& trial, const Event& event) {
+    Fl_Window& window = trial.tested.Window();
+    const int wx = event.x - WIDGET_X;
+    const int wy = event.y - WIDGET_Y;
+    switch (event.action) {
+    case Action::Press:
+        Send_Pointer(window, FL_PUSH, event.x, event.y);
+        // Only a press on the widget reaches it; then the drag and release follow it anywhere.
+        if (Inside_Widget(event.x, event.y))
+            trial.model.Press(wx, wy);
+        break;
+    case Action::Drag:
+        Send_Pointer(window, FL_DRAG, event.x, event.y);
+        trial.model.Drag(wx, wy);
+        break;
+    case Action::Release:
+        Send_Pointer(window, FL_RELEASE, event.x, event.y);
+        trial.model.Release(wx, wy);
+        break;
+    case Action::Key:
+        Send_Key(window, trial.tested.Widget(), event.key);
+        trial.model.Key(event.key);
+        break;
+    case Action::New_Curve:
+        trial.edited = std::make_unique<CubicBspline>(*event.curve);
+        trial.tested.Widget().Set_Spline(trial.edited.get());
+        trial.model.Show(*event.curve);
+        break;
+    case Action::Far_Point:
+        trial.edited->Set_Control(event.point, event.index);
+        trial.tested.Widget().Set_Spline(trial.edited.get());
+        trial.model.Set_Point(event.index, event.point);
+        break;
+    }
+}
+
+// A check made after every event, once the toolkit has drawn: what failed, or nothing.
+using Check = std::string (*)(Trial& trial);
+
+// The tested window shows what a new widget, with no state from earlier drawings, draws whole
+// of a copy of the curve with the same switches, in a window of the same layout.
+std::string Window_Equals_Whole_Redraw(Trial& trial) {
+    const Picture got = trial.tested.Capture();
+    auto copy = std::make_unique<CubicBspline>(*trial.edited);
+    SplineWidget& fresh = trial.reference.New_Widget(copy.get());
+    trial.reference_curve = std::move(copy);
+    if (fresh.Show_Polygon() != trial.model.Polygon())
+        Send_Key(trial.reference.Window(), fresh, 'p');
+    if (fresh.Show_Labels() != trial.model.Labels())
+        Send_Key(trial.reference.Window(), fresh, 'l');
+    if (!Settle())
+        return "the reference window never stops drawing";
+    const Picture expected = trial.reference.Capture();
+    const std::string difference = Difference(got, expected);
+    if (difference.empty())
+        return {};
+    Save_Picture(got, trial.name + "-got.ppm");
+    Save_Picture(expected, trial.name + "-expected.ppm");
+    return "the window differs from a whole redraw: " + difference + " (pictures: " + trial.name +
+           "-got.ppm, " + trial.name + "-expected.ppm)";
+}
+
+std::string Point_Text(const CubicBspline& curve, int i) {
+    float p[2];
+    curve.C(static_cast<std::uint16_t>(i), p);
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.9g, %.9g)", static_cast<double>(p[0]),
+                  static_cast<double>(p[1]));
+    return text;
+}
+
+// The widget edits the test's curve, which equals the model's bit for bit, and its switches
+// are the model's.
+std::string Curve_Equals_Model(Trial& trial) {
+    const SplineWidget& widget = trial.tested.Widget();
+    const CubicBspline& curve = *trial.edited;
+    const CubicBspline& model = trial.model.Curve();
+    std::ostringstream text;
+    if (widget.Spline() != &curve)
+        return "the widget no longer edits the curve it was given";
+    if (widget.Show_Labels() != trial.model.Labels() ||
+        widget.Show_Polygon() != trial.model.Polygon()) {
+        text << "switches: numbers " << widget.Show_Labels() << ", polygon "
+             << widget.Show_Polygon() << "; the model's " << trial.model.Labels() << ", "
+             << trial.model.Polygon();
+        return text.str();
+    }
+    if (curve.Num_Controls() != model.Num_Controls() || curve.Loop() != model.Loop()) {
+        text << "the curve has " << curve.Num_Controls() << " points (closed: " << curve.Loop()
+             << "), the model " << model.Num_Controls() << " (closed: " << model.Loop() << ")";
+        return text.str();
+    }
+    for (int i = 0; i < curve.Num_Controls(); ++i) {
+        float p[2], q[2];
+        curve.C(static_cast<std::uint16_t>(i), p);
+        model.C(static_cast<std::uint16_t>(i), q);
+        if (std::memcmp(p, q, sizeof p) != 0)
+            return "point " + std::to_string(i) + " is " + Point_Text(curve, i) + ", the model's " +
+                   Point_Text(model, i);
+    }
+    return {};
+}
+
+// Every cache of the widget equals its value computed from scratch: the drawing copy a whole
+// refinement, each bound of a block of samples or of control points the bound computed anew.
+// Some faults in the bounds show in no pixel until a later drag.
+std::string Caches_Equal_Fresh_Values(Trial& trial) {
+    const std::string fault = Cache_Fault(trial.tested.Widget());
+    return fault.empty() ? fault : "a cache differs from its fresh value: " + fault;
+}
+
+// Every check, in order; a sequence stops at the first that fails.
+const Check CHECKS[] = {Window_Equals_Whole_Redraw, Curve_Equals_Model, Caches_Equal_Fresh_Values};
+
+// Runs one sequence; what failed first, or nothing.
+std::string Run_Sequence(LayoutWindow& tested, LayoutWindow& reference, const Plan& plan,
+                         std::uint32_t seed, const std::string& name) {
+    EventSource source(seed, plan);
+    const CubicBspline first = source.First_Curve();
+    Trial trial{tested,  reference,       name, std::make_unique<CubicBspline>(first),
+                nullptr, EditModel(first)};
+    tested.New_Widget(trial.edited.get());
+    for (int number = 0; number <= plan.events; ++number) {
+        std::string what = "the first drawing of " + source.First_Made();
+        if (number > 0) {
+            const Event event = source.Next(*trial.edited);
+            what = Describe(event);
+            Apply(trial, event);
+        }
+        std::string failure;
+        if (!Settle())
+            failure = "the window never stops drawing";
+        for (const Check check : CHECKS)
+            if (failure.empty())
+                failure = check(trial);
+        ++totals.events;
+        if (!failure.empty()) {
+            std::ostringstream text;
+            text << "seed " << seed << " (" << name << ", " << plan.name << "), event " << number
+                 << " of " << plan.events << ": " << what << ": " << failure;
+            return text.str();
+        }
+    }
+    return {};
+}
+
+class XServer : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr)
+            << "no X display: run this test through redraw_property.sh";
+        fl_open_display();
+        Fl::visual(FL_RGB);
+        int opcode = 0, event = 0, error = 0;
+        totals.dbe = XQueryExtension(fl_display, DBE_EXTENSION, &opcode, &event, &error);
+        if (const char* const expected = std::getenv(DBE_VARIABLE)) {
+            ASSERT_EQ(totals.dbe, std::strcmp(expected, "yes") == 0)
+                << "the X server's double-buffer extension is not as " << DBE_VARIABLE << " says";
+        }
+    }
+    void TearDown() override {
+        std::printf("redraw property: %d events checked in %d sequences, %d failed (X server "
+                    "%s the double-buffer extension)\n",
+                    totals.events, totals.sequences, totals.failed,
+                    totals.dbe ? "with" : "without");
+    }
+};
+
+const ::testing::Environment* const x_server = ::testing::AddGlobalTestEnvironment(new XServer);
+
+class PartialRedraw : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PartialRedraw, EqualsWholeRedrawAndModel) {
+    const Case& test = GetParam();
+    LayoutWindow tested(test.layout, TESTED_AT_X, WINDOWS_AT_Y, "tested");
+    LayoutWindow reference(test.layout, REFERENCE_AT_X, WINDOWS_AT_Y, "reference");
+    std::uint32_t seed = SEED + SEEDS_PER_LAYOUT * static_cast<std::uint32_t>(test.number);
+    for (const Plan& plan : PLANS)
+        for (int k = 0; k < plan.sequences; ++k, ++seed) {
+            const std::string name = std::string(test.layout.name) + "-" + std::to_string(seed);
+            const std::string failure = Run_Sequence(tested, reference, plan, seed, name);
+            ++totals.sequences;
+            if (!failure.empty()) {
+                ++totals.failed;
+                ADD_FAILURE() << failure;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PartialRedraw, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.layout.name);
+                         });
+
+} // namespace

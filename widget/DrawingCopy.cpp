@@ -12,9 +12,6 @@ namespace {
 constexpr std::uint16_t POINT_DIM = 2; // the copy is of (x, y) points
 // Above any control point index: no point moved yet.
 constexpr std::int32_t NONE_MOVED = CubicBspline::MAX_CONTROLS;
-// Each curve sample after the first lies this far before a knot, inside the segment that ends
-// there.
-constexpr float SAMPLE_BACKSTEP = 0.001f;
 // A moved control point changes the points of the copy that stem from the points up to 2
 // before and 1 after it, and the flatness of the triples around those; a run of 4 points on
 // each side more than covers both.
@@ -140,16 +137,6 @@ std::int32_t DrawingCopy::Last_Sample(const CubicBspline& copy) {
     // One sample per segment: m - 3 segments for an open copy of m points, m for a closed one.
     const std::int32_t m = copy.Num_Controls();
     return copy.Loop() ? m : m - 3;
-}
-
-float DrawingCopy::Sample(std::int32_t i) {
-    if (i == 0)
-        return 0.0f;
-    // Just below the knot i. In single precision i - 0.001 rounds back to i once i passes
-    // 32768; the next float below i is then the closest sample in range.
-    const float knot = static_cast<float>(i);
-    const float t = knot - SAMPLE_BACKSTEP;
-    return t < knot ? t : std::nextafter(knot, 0.0f);
 }
 
 Bounds DrawingCopy::Sample_Block_Bounds(const CubicBspline& copy, std::int32_t b) {

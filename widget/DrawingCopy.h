@@ -6,6 +6,7 @@
 // a whole refinement, or, after moves of control points alone, updated around them; it keeps
 // the bounds of its blocks of samples so that drawing can pass over those that cannot show.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,9 @@ class DrawingCopy {
   public:
     // The curve is culled in blocks of this many samples.
     static constexpr std::int32_t SAMPLE_BLOCK = 16;
+    // Each curve sample after the first lies this far before a knot, inside the segment that
+    // ends there.
+    static constexpr float SAMPLE_BACKSTEP = 0.001f;
 
     // An empty copy, to be refined to `tolerance` from the first Update on.
     explicit DrawingCopy(float tolerance);
@@ -39,8 +43,17 @@ class DrawingCopy {
 
     // The last sample of a copy: it is drawn through samples 0 to this, one per segment.
     static std::int32_t Last_Sample(const CubicBspline& copy);
-    // The parameter of sample i: 0, then just below each knot.
-    static float Sample(std::int32_t i);
+    // The parameter of sample i: 0, then just below each knot. Drawing takes one per segment,
+    // hence inline.
+    static float Sample(std::int32_t i) {
+        if (i == 0)
+            return 0.0f;
+        // Just below the knot i. In single precision i - 0.001 rounds back to i once i passes
+        // 32768; the next float below i is then the closest sample in range.
+        const float knot = static_cast<float>(i);
+        const float t = knot - SAMPLE_BACKSTEP;
+        return t < knot ? t : std::nextafter(knot, 0.0f);
+    }
     // The bounds of the points that block b of samples of `copy` is drawn from.
     static Bounds Sample_Block_Bounds(const CubicBspline& copy, std::int32_t b);
 

@@ -19,51 +19,6 @@ std::uint16_t Wrapped(std::int32_t i, std::int32_t n) {
 
 } // namespace
 
-int Pixel(float v) {
-    if (!(v > -PIXEL_LIMIT))
-        return static_cast<int>(-PIXEL_LIMIT);
-    if (v > PIXEL_LIMIT)
-        return static_cast<int>(PIXEL_LIMIT);
-    // The floor without a library call: truncation, one lower for negative fractions. Exact,
-    // since every float within the limit has an int of its own.
-    const int truncated = static_cast<int>(v);
-    return v < static_cast<float>(truncated) ? truncated - 1 : truncated;
-}
-
-void Box::Include(int x, int y) {
-    if (Empty()) {
-        *this = Box{x, y, x, y};
-        return;
-    }
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x);
-    bottom = std::max(bottom, y);
-}
-
-void Box::Include(const Box& other) {
-    if (other.Empty())
-        return;
-    Include(other.left, other.top);
-    Include(other.right, other.bottom);
-}
-
-Box Box::Grown(int by) const {
-    return Empty() ? *this : Box{left - by, top - by, right + by, bottom + by};
-}
-
-bool Box::Meets(const Box& other) const {
-    return !Empty() && !other.Empty() && left <= other.right && other.left <= right &&
-           top <= other.bottom && other.top <= bottom;
-}
-
-Box Line_Box(int x1, int y1, int x2, int y2, int margin) {
-    Box box;
-    box.Include(x1, y1);
-    box.Include(x2, y2);
-    return box.Grown(margin);
-}
-
 Bounds Point_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t to) {
     const std::int32_t n = curve.Num_Controls();
     if (!curve.Loop()) {
@@ -87,29 +42,6 @@ Bounds Point_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t t
         bounds[3] = std::max(bounds[3], drawn(p[1]));
     }
     return bounds;
-}
-
-Box Pixel_Box(const Bounds& bounds, int ox, int oy) {
-    if (bounds[0] > bounds[2])
-        return Box{};
-    return Box{ox + Pixel(bounds[0]), oy + Pixel(bounds[1]), ox + Pixel(bounds[2]),
-               oy + Pixel(bounds[3])};
-}
-
-std::int32_t Blocks(std::int32_t count, std::int32_t per_block) {
-    return count <= 0 ? 0 : (count + per_block - 1) / per_block;
-}
-
-int Digits(std::int32_t i) {
-    int digits = 1;
-    for (; i >= 10; i /= 10)
-        ++digits;
-    return digits;
-}
-
-Box Label_Box(const LabelMetrics& metrics, std::int32_t i, int x, int y) {
-    return Box{x, y - metrics.ascent, x + Digits(i) * metrics.digit_width, y + metrics.descent}
-        .Grown(LABEL_INK_MARGIN);
 }
 
 std::optional<Line> Clip_Line(int x1, int y1, int x2, int y2, const Box& frame) {

@@ -5,6 +5,7 @@
 // of runs of control points, the boxes of index numbers and the clipping of lines. Plain
 // arithmetic, free of any toolkit.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -17,8 +18,17 @@ namespace drawing {
 constexpr float PIXEL_LIMIT = 1 << 24;
 
 // The pixel of a coordinate: its floor, not the nearest integer. A coordinate that is not a
-// number is drawn at -PIXEL_LIMIT.
-int Pixel(float v);
+// number is drawn at -PIXEL_LIMIT. Drawing takes it of every point it sends, hence inline.
+inline int Pixel(float v) {
+    if (!(v > -PIXEL_LIMIT))
+        return static_cast<int>(-PIXEL_LIMIT);
+    if (v > PIXEL_LIMIT)
+        return static_cast<int>(PIXEL_LIMIT);
+    // The floor without a library call: truncation, one lower for negative fractions. Exact,
+    // since every float within the limit has an int of its own.
+    const int truncated = static_cast<int>(v);
+    return v < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
 
 // A rectangle of pixels, both edges included; empty while left > right.
 struct Box {
@@ -28,10 +38,29 @@ struct Box {
     int bottom = 0;
 
     bool Empty() const { return left > right || top > bottom; }
-    void Include(int x, int y);
-    void Include(const Box& other);
-    Box Grown(int by) const;
-    bool Meets(const Box& other) const;
+    void Include(int x, int y) {
+        if (Empty()) {
+            *this = Box{x, y, x, y};
+            return;
+        }
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    void Include(const Box& other) {
+        if (other.Empty())
+            return;
+        Include(other.left, other.top);
+        Include(other.right, other.bottom);
+    }
+    Box Grown(int by) const {
+        return Empty() ? *this : Box{left - by, top - by, right + by, bottom + by};
+    }
+    bool Meets(const Box& other) const {
+        return !Empty() && !other.Empty() && left <= other.right && other.left <= right &&
+               top <= other.bottom && other.top <= bottom;
+    }
     bool operator==(const Box& other) const {
         return left == other.left && top == other.top && right == other.right &&
                bottom == other.bottom;
@@ -39,7 +68,12 @@ struct Box {
 };
 
 // The box of a line's two end points, grown by `margin`.
-Box Line_Box(int x1, int y1, int x2, int y2, int margin);
+inline Box Line_Box(int x1, int y1, int x2, int y2, int margin) {
+    Box box;
+    box.Include(x1, y1);
+    box.Include(x2, y2);
+    return box.Grown(margin);
+}
 
 // The extremes of a run of points, in the curve's coordinates: left, top, right, bottom.
 using Bounds = std::array<float, 4>;
@@ -53,10 +87,17 @@ Bounds Point_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t t
 
 // The pixels of `bounds` drawn with the curve's origin at (ox, oy): the floor keeps the
 // extremes' order.
-Box Pixel_Box(const Bounds& bounds, int ox, int oy);
+inline Box Pixel_Box(const Bounds& bounds, int ox, int oy) {
+    if (bounds[0] > bounds[2])
+        return Box{};
+    return Box{ox + Pixel(bounds[0]), oy + Pixel(bounds[1]), ox + Pixel(bounds[2]),
+               oy + Pixel(bounds[3])};
+}
 
 // The number of blocks of `per_block` items that hold `count` items.
-std::int32_t Blocks(std::int32_t count, std::int32_t per_block);
+inline std::int32_t Blocks(std::int32_t count, std::int32_t per_block) {
+    return count <= 0 ? 0 : (count + per_block - 1) / per_block;
+}
 
 // What an index number's box is measured with, in the font the numbers are drawn in.
 struct LabelMetrics {
@@ -71,11 +112,19 @@ constexpr int LABEL_INK_MARGIN = 2;
 constexpr int LABEL_DIGITS = 5;
 
 // The number of decimal digits of i (at least 0).
-int Digits(std::int32_t i);
+inline int Digits(std::int32_t i) {
+    int digits = 1;
+    for (; i >= 10; i /= 10)
+        ++digits;
+    return digits;
+}
 
 // The box that the number of control point i covers when drawn with the left end of its
 // baseline at (x, y).
-Box Label_Box(const LabelMetrics& metrics, std::int32_t i, int x, int y);
+inline Box Label_Box(const LabelMetrics& metrics, std::int32_t i, int x, int y) {
+    return Box{x, y - metrics.ascent, x + Digits(i) * metrics.digit_width, y + metrics.descent}
+        .Grown(LABEL_INK_MARGIN);
+}
 
 // A line between two pixels.
 struct Line {

@@ -134,7 +134,16 @@ double Print_Window_Rows(const Results& results) {
     return worst;
 }
 
-const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
+// Whether the worst figure is within its limit, with the figure; a figure that a filtered run
+// left out is neither met nor missed.
+std::string Verdict(double worst, double limit, const char* figure) {
+    if (std::isnan(worst))
+        return "not measured (a count did not run)";
+    char text[64];
+    std::snprintf(text, sizeof text, "%s (%s %.2f)", worst <= limit ? "met" : "NOT met", figure,
+                  worst);
+    return text;
+}
 
 } // namespace
 
@@ -208,11 +217,10 @@ void Print_Table(const Results& results, bool with_window) {
     std::printf("\nTargets:\n");
     if (with_window)
         std::printf("  drag frame in a real window <= %.1fx the replay of its calls at every "
-                    "count: %s (worst %.2fx)\n",
-                    WINDOW_TARGET, Verdict(window_worst <= WINDOW_TARGET), window_worst);
+                    "count: %s\n",
+                    WINDOW_TARGET, Verdict(window_worst, WINDOW_TARGET, "worst").c_str());
     else
         std::printf("  drag frame in a real window: not measured (no X display)\n");
-    std::printf("  no growth faster than linear (exponent <= %.1f): %s (largest %.2f)\n",
-                LINEAR_EXPONENT_LIMIT, Verdict(worst_exponent <= LINEAR_EXPONENT_LIMIT),
-                worst_exponent);
+    std::printf("  no growth faster than linear (exponent <= %.1f): %s\n", LINEAR_EXPONENT_LIMIT,
+                Verdict(worst_exponent, LINEAR_EXPONENT_LIMIT, "largest").c_str());
 }

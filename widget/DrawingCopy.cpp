@@ -117,13 +117,20 @@ bool DrawingCopy::Update_Locally(const CubicBspline& edited) {
         run.C(static_cast<std::uint16_t>(j), p);
         refined.Set_Control(p, static_cast<std::uint16_t>((start + j) % m));
     }
-    // The blocks of samples whose points the run rewrote; a closed run may wrap round.
-    if (loop)
-        Bound_Sample_Blocks(0, Blocks(Last_Sample(refined), SAMPLE_BLOCK) - 1);
-    else
-        Bound_Sample_Blocks((start - SAMPLE_BLOCK - 2) / SAMPLE_BLOCK,
-                            (start + run.Num_Controls() + 1) / SAMPLE_BLOCK);
+    // The blocks of samples whose points the run rewrote. On a closed copy both the run and a
+    // block's points may wrap round its end, so the run is also taken one round earlier and
+    // one round later; a run of at most half the points reaches no farther.
+    const std::int32_t rounds = loop ? 1 : 0;
+    for (std::int32_t round = -rounds; round <= rounds; ++round)
+        Bound_Blocks_Of_Points(start + round * m, start + run.Num_Controls() - 1 + round * m);
     return true;
+}
+
+void DrawingCopy::Bound_Blocks_Of_Points(std::int32_t from, std::int32_t to) {
+    // Block b is drawn from points 16b - 1 to 16b + 18 (see Sample_Block_Bounds). The range is
+    // a point wider at the top, and division rounding towards zero only widens it further:
+    // bounding a block too many costs little, one too few leaves a stale bound.
+    Bound_Sample_Blocks((from - SAMPLE_BLOCK - 2) / SAMPLE_BLOCK, (to + 2) / SAMPLE_BLOCK);
 }
 
 void DrawingCopy::Bound_Sample_Blocks(std::int32_t first, std::int32_t last) {

@@ -61,6 +61,9 @@ class DrawingCopy {
     void Refine_Whole(const CubicBspline& edited);
     bool Update_Locally(const CubicBspline& edited);
     void Bound_Sample_Blocks(std::int32_t first, std::int32_t last);
+    // Bounds anew the blocks of samples drawn from any of points `from` to `to` of the copy,
+    // indices taken as they are, without wrapping round.
+    void Bound_Blocks_Of_Points(std::int32_t from, std::int32_t to);
 
     float tolerance;
     CubicBspline refined;

@@ -10,6 +10,7 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +27,11 @@
 namespace {
 
 constexpr std::uint32_t SEED = 20250611;
-// Each layout's sequences take seeds SEED + SEEDS_PER_LAYOUT * layout + sequence.
+// A run by hand can take other seeds and longer sequences: the first seed, and a whole factor
+// for the events of every sequence.
+constexpr const char* SEED_VARIABLE = "BSPLINE_PROPERTY_SEED";
+constexpr const char* LENGTH_VARIABLE = "BSPLINE_PROPERTY_LENGTH";
+// Each layout's sequences take seeds first seed + SEEDS_PER_LAYOUT * layout + sequence.
 constexpr std::uint32_t SEEDS_PER_LAYOUT = 1000;
 // Where the two windows of a layout are put on the screen, side by side.
 constexpr int TESTED_AT_X = 10;
@@ -261,6 +266,24 @@ std::string Run_Sequence(LayoutWindow& tested, LayoutWindow& reference, const Pl
     return {};
 }
 
+// The whole number in environment variable `name`, or `fallback` when it is not set.
+std::uint32_t From_Environment(const char* name, std::uint32_t fallback) {
+    const char* const text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return fallback;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (*end != '\0' || value == 0 || value > UINT32_MAX) {
+        std::fprintf(stderr, "%s must be a whole number from 1 to %u, not \"%s\"\n", name,
+                     UINT32_MAX, text);
+        std::exit(2);
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+const std::uint32_t first_seed = From_Environment(SEED_VARIABLE, SEED);
+const int length_factor = static_cast<int>(From_Environment(LENGTH_VARIABLE, 1));
+
 class XServer : public ::testing::Environment {
   public:
     void SetUp() override {
@@ -277,9 +300,9 @@ class XServer : public ::testing::Environment {
     }
     void TearDown() override {
         std::printf("redraw property: %d events checked in %d sequences, %d failed (X server "
-                    "%s the double-buffer extension)\n",
-                    totals.events, totals.sequences, totals.failed,
-                    totals.dbe ? "with" : "without");
+                    "%s the double-buffer extension; first seed %u, events x%d)\n",
+                    totals.events, totals.sequences, totals.failed, totals.dbe ? "with" : "without",
+                    first_seed, length_factor);
     }
 };
 
@@ -291,8 +314,9 @@ TEST_P(PartialRedraw, EqualsWholeRedrawAndModel) {
     const Case& test = GetParam();
     LayoutWindow tested(test.layout, TESTED_AT_X, WINDOWS_AT_Y, "tested");
     LayoutWindow reference(test.layout, REFERENCE_AT_X, WINDOWS_AT_Y, "reference");
-    std::uint32_t seed = SEED + SEEDS_PER_LAYOUT * static_cast<std::uint32_t>(test.number);
-    for (const Plan& plan : PLANS)
+    std::uint32_t seed = first_seed + SEEDS_PER_LAYOUT * static_cast<std::uint32_t>(test.number);
+    for (Plan plan : PLANS) {
+        plan.events *= length_factor;
         for (int k = 0; k < plan.sequences; ++k, ++seed) {
             const std::string name = std::string(test.layout.name) + "-" + std::to_string(seed);
             const std::string failure = Run_Sequence(tested, reference, plan, seed, name);
@@ -302,6 +326,7 @@ TEST_P(PartialRedraw, EqualsWholeRedrawAndModel) {
                 ADD_FAILURE() << failure;
             }
         }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PartialRedraw, ::testing::ValuesIn(CASES),

@@ -1,7 +1,8 @@
 # Finding FLTK 1.3 for the editor widget: defines the imported target bspline::fltk, which
 # carries the flags to compile and link against the installed FLTK, and bspline::fltk_images,
-# which adds FLTK's image library (the program decodes its window icon with it). The editor's build includes
-# this file, and so does the installed bspline-config.cmake for users of bspline::widget.
+# which adds FLTK's image library (the program decodes its window icon with it). The editor's
+# build includes this file, and so does the installed bspline-config.cmake for users of
+# bspline::widget.
 #
 # The flags come from fltk-config, the script that FLTK installs for building programs against
 # it (Debian: in libfltk1.3-dev). FLTK's own CMake package is used only where there is no

@@ -102,8 +102,9 @@ class CubicBspline {
     /// @param tol the largest distance allowed, in the units of the coordinates
     /// @return true when the control polygon is that flat everywhere
     bool Within_Tolerance(float tol) const;
-    /// Refines once into `target`, then refines `target` in place until it is within `tol`,
-    /// or until one more step would exceed MAX_CONTROLS or add no points (an open triple).
+    /// Refines once, then again and again until the result is within `tol`, or until one more
+    /// step would exceed MAX_CONTROLS or add no points (an open triple); only the last
+    /// refinement is stored in `target`.
     /// A point whose distance is NaN passes (see Within_Tolerance()), so NaN and infinite
     /// coordinates never keep it refining: the other points decide. A NaN `tol` is met after
     /// the first step.

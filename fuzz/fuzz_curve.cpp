@@ -118,8 +118,9 @@ class Input {
     std::uint16_t Dim() { return static_cast<std::uint16_t>(Byte() % (MAX_DIM + 1)); }
     bool Flag() { return Byte() & 1; }
 
-    // Mostly small exact values, which keep the shape checks meaningful; otherwise any 32-bit
-    // pattern: NaN, infinities, negative zero, subnormal and huge values.
+    // A small exact value, which keeps the shape checks meaningful, when the first byte is
+    // even; otherwise any 32-bit pattern: NaN, infinities, negative zero, subnormal and huge
+    // values.
     float Value() {
         if (Byte() & 1) {
             std::uint32_t bits = 0;
@@ -217,7 +218,7 @@ Model Refined(const Model& model) {
     return result;
 }
 
-// Flatness test in the same single-precision steps the class documents, so that the two
+// Flatness test in the same single-precision steps as the class takes, so that the two
 // agree bit for bit and hence on every boundary case.
 bool Within_Tolerance(const Model& model, float tol) {
     const std::int32_t triples = model.loop ? model.count : model.count - 2;

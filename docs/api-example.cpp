@@ -1,6 +1,6 @@
-// The curve model in a few lines: the README's example as a whole program. It builds the
-// editor's starting curve, evaluates it, refines it to the drawing tolerance and catches an
-// error, printing each result.
+// The curve model in a few lines, as a whole program: the example of the API reference's start
+// page (docs/api.md). It builds the editor's starting curve, evaluates it, refines it to the
+// drawing tolerance and catches an error, printing each result.
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Tries the build and the packages as a new user would, on fresh Debian bookworm roots made with
 # debootstrap (minbase), with recommended packages left out as tools/deps.sh leaves them out:
-#   1. `apt-get install cmake g++ make libfltk1.3-dev`, then the README's "With CMake" lines
-#      run as they are written there, which must build and install the program;
+#   1. `apt-get install cmake g++ make libfltk1.3-dev`, then the "With CMake" lines of
+#      docs/install.md run as they are written there, which must build and install the program;
 #   2. a curve-only user: cmake g++ make pkgconf, then libbspline-curve-dev, among whose newly
 #      installed packages there must be no FLTK or X package; examples/ built against it with
 #      find_package and pkg-config; and the editor's sources configured and built with
@@ -10,8 +10,8 @@
 #   3. in the first root, all four packages installed and examples/ built against them, widget
 #      included.
 # Prints apt-get's summary of each install. Needs root, network access to Debian's archive and
-# about 2 GB in the work folder; the roots are removed afterwards. It runs the README's lines
-# rather than a preset, since those lines are what it checks.
+# about 2 GB in the work folder; the roots are removed afterwards. It runs the lines of
+# docs/install.md rather than a preset, since those lines are what it checks.
 # Usage: bash tools/fresh-root-check.sh [WORK]   (default: a new temporary folder)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,7 +52,7 @@ apt_install() {
 echo "debootstrap --variant=minbase bookworm (log: $work/debootstrap.log)"
 debootstrap --variant=minbase bookworm "$work/base" >"$work/debootstrap.log" 2>&1 ||
     fail "debootstrap failed: see $work/debootstrap.log"
-# The README's apt-get line, as written, answered yes; no recommended package.
+# The apt-get line of docs/install.md, as written, answered yes; no recommended package.
 printf 'APT::Get::Assume-Yes "true";\nAPT::Install-Recommends "false";\n' \
     >"$work/base/etc/apt/apt.conf.d/90fresh-root-check"
 inroot "$work/base" 'apt-get update -qq'
@@ -64,13 +64,13 @@ for root in program curve; do
     cp build/package/*.deb "$work/$root/debs/"
 done
 
-# --- 1. the README's "With CMake" lines -----------------------------------------------------
+# --- 1. the "With CMake" lines of docs/install.md -------------------------------------------
 # The first code block after the heading, its comments left out.
-mapfile -t lines < <(awk '/^### With CMake/ { on = 1; next }
+mapfile -t lines < <(awk '/^## With CMake/ { on = 1; next }
     on && /^```/ { if (block) exit; block = 1; next }
-    block { sub(/ *#.*$/, ""); print }' README.md)
+    block { sub(/ *#.*$/, ""); print }' docs/install.md)
 [[ ${#lines[@]} -ge 3 && ${lines[0]} == "apt-get install "* ]] ||
-    fail "README: no apt-get line opening the With CMake commands"
+    fail "docs/install.md: no apt-get line opening the With CMake commands"
 apt_install "$work/program" program "${lines[0]#apt-get install }"
 for line in "${lines[@]:1}"; do
     echo "[program] $line"

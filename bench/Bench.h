@@ -32,10 +32,9 @@ constexpr const char* REAL = "real";
 // of the iterations' ratios of first to second.
 constexpr const char* BASELINE_SECONDS = "baseline_seconds";
 constexpr const char* RATIO = "ratio";
-// Counters of the frames without a display: the seconds per frame of the drawing model's drag
-// event, drawing copy update and drawing, and the lines, circles and numbers drawn per frame.
-constexpr const char* EVENT_SECONDS = "event_seconds";
-constexpr const char* COPY_SECONDS = "copy_seconds";
+// Counters of the frames without a display: the seconds per frame of the drag step and of the
+// drawing, and the lines, circles and numbers drawn per frame.
+constexpr const char* STEP_SECONDS = "step_seconds";
 constexpr const char* DRAW_SECONDS = "draw_seconds";
 constexpr const char* CALLS = "calls";
 } // namespace bench_name

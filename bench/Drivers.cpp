@@ -16,11 +16,6 @@ Box Box_Of(int x, int y, int w, int h) { return Box{x, y, x + w - 1, y + h - 1};
 
 } // namespace
 
-Box Overlap(const Box& a, const Box& b) {
-    return Box{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-               std::min(a.bottom, b.bottom)};
-}
-
 NullDriver::NullDriver() : clips(1) {}
 
 void NullDriver::Start_Clip(const ClipRegion& region) { clips.assign(1, region); }
@@ -34,7 +29,7 @@ void NullDriver::push_clip(int x, int y, int w, int h) {
         clip = ClipRegion{false, 1, {rect}};
     } else {
         for (int i = 0; i < clip.count; ++i)
-            clip.boxes[i] = Overlap(clip.boxes[i], rect);
+            clip.boxes[i] = clip.boxes[i].Overlap(rect);
     }
     clips.push_back(clip);
 }
@@ -53,7 +48,7 @@ int NullDriver::clip_box(int x, int y, int w, int h, int& X, int& Y, int& W, int
     if (!clips.back().everything) {
         left = Box{};
         for (int i = 0; i < clips.back().count; ++i)
-            left.Include(Overlap(clips.back().boxes[i], rect));
+            left.Include(clips.back().boxes[i].Overlap(rect));
     }
     X = left.left;
     Y = left.top;

@@ -13,9 +13,6 @@
 
 #include "widget/PixelGeometry.h"
 
-// The pixels that two boxes share; empty when they share none.
-drawing::Box Overlap(const drawing::Box& a, const drawing::Box& b);
-
 // The region that the toolkit draws a frame under: everything, or the rectangles that a drag
 // damaged (where the moved point's neighbourhood was, and where it is now).
 struct ClipRegion {

@@ -1,15 +1,13 @@
 // Drag and full frames without a display, timed in pairs: the real SplineWidget, driven by its
 // drag event and drawing into a graphics driver that draws nothing, beside the same frame made
-// straight from the widget's drawing pieces (Drag_Damage, the drawing copy, the bounds of the
-// blocks of control points and Draw_Frame into a sink that does nothing). The pair's ratio is
-// what the toolkit's side of the widget adds to its drawing rules; the pieces' frame is timed
-// in three parts, the drag event, the drawing copy's update and the drawing.
-
-#include <optional>
+// straight from the widget's drawing pieces (the drag step, Drag_Control, then Draw_Frame into
+// a sink that does nothing). The pair's ratio is what the toolkit's side of the widget adds to
+// its drawing rules; the pieces' frame is timed in two parts, the drag step and the drawing.
 
 #include "bench/Bench.h"
 #include "bench/WidgetFrames.h"
 #include "widget/ControlBlocks.h"
+#include "widget/DragDamage.h"
 #include "widget/DrawingCopy.h"
 #include "widget/FrameModel.h"
 
@@ -41,7 +39,7 @@ class NullSink : public drawing::FrameSink {
 // copy and the bounds of its blocks of points, after a first whole frame.
 struct Pieces {
     explicit Pieces(int count) : edited(Edited_Curve(count)), copy(TOLERANCE) {
-        copy.Update(edited);
+        copy.Refine(edited);
         controls.Rebuild(edited);
     }
     CubicBspline edited;
@@ -51,35 +49,27 @@ struct Pieces {
 
 // Seconds spent in each part of the pieces' frames.
 struct Parts {
-    double event = 0.0;
-    double copy = 0.0;
+    double step = 0.0;
     double draw = 0.0;
 };
 
-// One frame from the pieces, as the widget makes it: the drag event moves point `index` to
-// (x, y) and bounds what the move damages; the drawing copy is brought up to date; the frame
-// is drawn under the bounding box of the damage within the widget, which is what the toolkit's
-// clip tells the widget, or whole with the blocks bounded anew. Returns the frame's seconds.
+// One frame from the pieces: the drag step moves point `index` to (x, y); the frame is drawn
+// under the bounding box of its drag damage, which is what the toolkit's clip tells the
+// widget, or whole. Returns the frame's seconds.
 double Pieces_Frame(Pieces& pieces, NullSink& sink, int index, int x, int y, FrameKind kind,
                     Parts& parts) {
-    const auto i = static_cast<std::uint16_t>(index);
     const Clock::time_point start = Clock::now();
-    const std::optional<Box> before = drawing::Drag_Damage(pieces.edited, i, NULL_METRICS, 0, 0);
     const float point[2] = {static_cast<float>(x), static_cast<float>(y)};
-    pieces.edited.Set_Control(point, i);
-    pieces.copy.Moved(index);
-    pieces.controls.Moved(pieces.edited, index);
-    const std::optional<Box> after = drawing::Drag_Damage(pieces.edited, i, NULL_METRICS, 0, 0);
-    const Clock::time_point moved = Clock::now();
-    pieces.copy.Update(pieces.edited);
-    const Clock::time_point updated = Clock::now();
+    const drawing::DragDamage damage =
+        drawing::Drag_Control(drawing::DragTarget{pieces.edited, pieces.copy, pieces.controls,
+                                                  false, NULL_METRICS, WIDGET_BOX},
+                              index, point);
+    const Clock::time_point stepped = Clock::now();
     Box visible = WIDGET_BOX;
-    if (kind == FrameKind::FULL) {
-        pieces.controls.Rebuild(pieces.edited);
-    } else {
-        visible = before.value();
-        visible.Include(after.value());
-        visible = Overlap(visible, WIDGET_BOX);
+    if (kind == FrameKind::DRAG && damage.extent != drawing::DragDamage::Extent::WHOLE_WIDGET) {
+        visible = Box{};
+        for (int k = 0; k < damage.count; ++k)
+            visible.Include(damage.boxes[static_cast<std::size_t>(k)]);
     }
     const drawing::Scene scene{
         pieces.edited, pieces.copy,  pieces.controls, SHOW_LABELS,
@@ -90,9 +80,8 @@ double Pieces_Frame(Pieces& pieces, NullSink& sink, int index, int x, int y, Fra
     const auto seconds = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double>(to - from).count();
     };
-    parts.event += seconds(start, moved);
-    parts.copy += seconds(moved, updated);
-    parts.draw += seconds(updated, drawn);
+    parts.step += seconds(start, stepped);
+    parts.draw += seconds(stepped, drawn);
     return seconds(start, drawn);
 }
 
@@ -123,8 +112,7 @@ void Run_Frames(benchmark::State& state, FrameKind kind) {
     if (driver.Drawn() - drawn_before != sink.drawn || driver.Unexpected() != 0)
         state.SkipWithError("the widget and its drawing pieces drew different frames");
     using benchmark::Counter;
-    state.counters[bench_name::EVENT_SECONDS] = Counter(parts.event, Counter::kAvgIterations);
-    state.counters[bench_name::COPY_SECONDS] = Counter(parts.copy, Counter::kAvgIterations);
+    state.counters[bench_name::STEP_SECONDS] = Counter(parts.step, Counter::kAvgIterations);
     state.counters[bench_name::DRAW_SECONDS] = Counter(parts.draw, Counter::kAvgIterations);
     state.counters[bench_name::CALLS] =
         Counter(static_cast<double>(sink.drawn), Counter::kAvgIterations);

@@ -97,21 +97,20 @@ void Print_Curve_Rows(const Results& results) {
 
 void Print_Frame_Rows(const Results& results) {
     using namespace bench_name;
-    std::printf("| frame      |  count |  widget us |   model us |  ratio |   event us |    "
-                "copy us | drawing us |  calls |\n"
-                "|------------|--------|------------|------------|--------|------------|----"
-                "--------|------------|--------|\n");
+    std::printf(
+        "| frame      |  count |  widget us |   model us |  ratio |    step us | drawing us "
+        "|  calls |\n"
+        "|------------|--------|------------|------------|--------|------------|-----------"
+        "-|--------|\n");
     for (const char* frame : {DRAG_FRAME, FULL_FRAME}) {
         for (const int count : Bench_Counts()) {
             const std::string key = Key(frame, WIDGET, count);
             const Pair pair = Paired(results, key);
             if (std::isnan(pair.ratio))
                 continue;
-            std::printf("| %-10s | %6d | %10.2f | %10.2f | %5.2fx | %10.2f | %10.2f | %10.2f | "
-                        "%6.0f |\n",
+            std::printf("| %-10s | %6d | %10.2f | %10.2f | %5.2fx | %10.2f | %10.2f | %6.0f |\n",
                         frame, count, pair.first, pair.second, pair.ratio,
-                        Counter(results, key, EVENT_SECONDS) * MICROSECONDS,
-                        Counter(results, key, COPY_SECONDS) * MICROSECONDS,
+                        Counter(results, key, STEP_SECONDS) * MICROSECONDS,
                         Counter(results, key, DRAW_SECONDS) * MICROSECONDS,
                         Counter(results, key, CALLS));
         }
@@ -185,9 +184,9 @@ void Print_Table(const Results& results, bool with_window) {
     std::printf(
         "\nFrames without a display: the real widget (its drag event, then draw() into a "
         "graphics\ndriver that draws nothing but keeps the clip), paired with the same frame "
-        "made straight from\nits drawing pieces (Drag_Damage, the drawing copy, Draw_Frame into "
-        "a sink that does nothing).\nRatio: widget over pieces, the median of the pairs. Event, "
-        "copy, drawing: the pieces' frame\nin parts. Calls: lines, circles and numbers per "
+        "made straight from\nits drawing pieces (the drag step Drag_Control, then Draw_Frame into "
+        "a sink that does nothing).\nRatio: widget over pieces, the median of the pairs. Step, "
+        "drawing: the pieces' frame\nin parts. Calls: lines, circles and numbers per "
         "frame. Drag frame: a one-pixel drag, drawn\nunder the rectangles it damaged; full "
         "frame: the same drag, then the whole widget drawn.\n\n");
     Print_Frame_Rows(results);

@@ -75,7 +75,7 @@ Fl_Region X_Region(const ClipRegion& damage, const Fl_Window& window) {
     Fl_Region region = XCreateRegion();
     const drawing::Box shown{0, 0, window.w() - 1, window.h() - 1};
     for (int i = 0; i < damage.count; ++i) {
-        const drawing::Box box = Overlap(damage.boxes[i], shown);
+        const drawing::Box box = damage.boxes[i].Overlap(shown);
         if (box.Empty())
             continue;
         XRectangle rect{static_cast<short>(box.left), static_cast<short>(box.top),

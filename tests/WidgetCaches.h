@@ -90,10 +90,11 @@ inline std::string Copy_Difference(const drawing::DrawingCopy& copy, const Cubic
 }
 
 // What of the widget's caches differs from its value computed from scratch; "" when nothing
-// does. Checked only when no update is pending: no damage left to draw and the copy current.
+// does. Checked whenever the copy is current: a drag updates the caches at once, while after a
+// new curve or "r" the next drawing makes them anew.
 inline std::string Cache_Fault(const SplineWidget& widget) {
     const CubicBspline* const edited = widget.Spline();
-    if (widget.damage() != 0 || widget.Refine_Needed() || edited == nullptr || edited->Dim() != 2)
+    if (widget.Refine_Needed() || edited == nullptr || edited->Dim() != 2)
         return "";
     if (edited->Num_Controls() >= 4) {
         const std::string copy =

@@ -1,4 +1,4 @@
-// Unit tests of the drawing copy: after any edits it holds exactly what a whole refinement of
+// Unit tests of the drawing copy: after any moves it holds exactly what a whole refinement of
 // the edited curve gives, and the bounds of its blocks of samples are those computed anew.
 
 #include <gtest/gtest.h>
@@ -27,15 +27,16 @@ CubicBspline Wavy(int count, bool loop) {
     return curve;
 }
 
-void Move(CubicBspline& curve, drawing::DrawingCopy& copy, int i, float x, float y) {
+// Moves point i of `curve` to (x, y) and tells the copy; true when the copy changed its count.
+bool Move(CubicBspline& curve, drawing::DrawingCopy& copy, int i, float x, float y) {
     const float p[2] = {x, y};
     curve.Set_Control(p, static_cast<std::uint16_t>(i));
-    copy.Moved(i);
+    return copy.Moved(curve, i);
 }
 
-// After moves near and far, one or several between updates, the copy is always the whole
-// refinement, whether it was rebuilt or updated around the moves; random open and closed
-// curves of several sizes.
+// After moves near and far the copy is always the whole refinement, whether it was refined
+// whole or updated around the move, and it tells when its count changed; random open and
+// closed curves of several sizes.
 TEST(DrawingCopy, AlwaysEqualsAWholeRefinement) {
     std::mt19937 random(20261212);
     for (const auto& [count, loop] :
@@ -44,24 +45,20 @@ TEST(DrawingCopy, AlwaysEqualsAWholeRefinement) {
         SCOPED_TRACE(std::to_string(count) + (loop ? " closed" : " open"));
         CubicBspline curve = Wavy(count, loop);
         drawing::DrawingCopy copy(TOLERANCE);
-        copy.Update(curve);
+        copy.Refine(curve);
         ASSERT_EQ(Copy_Difference(copy, curve, TOLERANCE), "");
-        std::uniform_int_distribution<int> index(0, count - 1), moves(1, 3), small(-6, 6),
-            anywhere(-100, 900);
-        for (int update = 0; update < 40; ++update) {
-            const int n = moves(random);
-            for (int k = 0; k < n; ++k) {
-                const int i = index(random);
-                float p[2];
-                curve.C(static_cast<std::uint16_t>(i), p);
-                const bool far = update % 5 == 0;
+        std::uniform_int_distribution<int> index(0, count - 1), small(-6, 6), anywhere(-100, 900);
+        for (int move = 0; move < 80; ++move) {
+            const int i = index(random);
+            float p[2];
+            curve.C(static_cast<std::uint16_t>(i), p);
+            const bool far = move % 5 == 0;
+            const std::uint16_t before = copy.Curve().Num_Controls();
+            const bool resampled =
                 Move(curve, copy, i, far ? anywhere(random) : std::floor(p[0]) + small(random),
                      far ? anywhere(random) : std::floor(p[1]) + small(random));
-            }
-            const std::uint16_t before = copy.Curve().Num_Controls();
-            const bool resampled = copy.Update(curve);
-            ASSERT_EQ(Copy_Difference(copy, curve, TOLERANCE), "") << "update " << update;
-            EXPECT_EQ(resampled, copy.Curve().Num_Controls() != before) << "update " << update;
+            ASSERT_EQ(Copy_Difference(copy, curve, TOLERANCE), "") << "move " << move;
+            EXPECT_EQ(resampled, copy.Curve().Num_Controls() != before) << "move " << move;
         }
     }
 }
@@ -75,36 +72,28 @@ TEST(DrawingCopy, ShrinksWhenAKinkIsStraightened) {
         line.Append_Control(p);
     }
     drawing::DrawingCopy copy(TOLERANCE);
-    copy.Update(line);
+    copy.Refine(line);
     const int kinked = copy.Curve().Num_Controls();
     for (const float y : {270.0f, 290.0f, 300.0f}) {
         Move(line, copy, 20, 400, y);
-        copy.Update(line);
         EXPECT_EQ(Copy_Difference(copy, line, TOLERANCE), "") << y;
     }
     EXPECT_EQ(copy.Curve().Num_Controls(), 2 * 40 - 3);
     EXPECT_GT(kinked, 2 * 40 - 3);
 }
 
-// Edits other than moves, once announced, rebuild the copy whole: a curve swapped for another
-// of the same count, and a curve edited without a word about which points moved.
-TEST(DrawingCopy, AnInvalidatedCopyIsRebuiltWhole) {
+// A copy made anew from another curve of the same count holds that curve's refinement, and
+// later moves update it around them from the new curve.
+TEST(DrawingCopy, RefineMakesTheCopyAnew) {
     CubicBspline first = Wavy(35, false);
     CubicBspline second = Wavy(35, false);
     const float p[2] = {400, 50};
     second.Set_Control(p, 17);
     drawing::DrawingCopy copy(TOLERANCE);
-    copy.Update(first);
-    copy.Invalidate();
-    copy.Update(second);
+    copy.Refine(first);
+    copy.Refine(second);
     EXPECT_EQ(Copy_Difference(copy, second, TOLERANCE), "");
-
-    // A move far from the unannounced edit, then an update: without the Invalidate the copy
-    // would keep the old points around point 17.
-    second.Set_Control(p, 3);
-    copy.Invalidate();
     Move(second, copy, 30, 700, 300);
-    copy.Update(second);
     EXPECT_EQ(Copy_Difference(copy, second, TOLERANCE), "");
 }
 

@@ -1,5 +1,5 @@
 // Unit tests of the frame model, recorded through a sink of their own: the order of a frame,
-// partial frames against whole ones, lines to far points, and the rectangle a drag changes.
+// partial frames against whole ones, and lines to far points.
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ struct Drawn {
 
     Drawn(CubicBspline edited, Box widget) : curve(std::move(edited)), widget(widget) {
         if (curve.Num_Controls() >= 4)
-            copy.Update(curve);
+            copy.Refine(curve);
         controls.Rebuild(curve);
     }
     std::vector<Call> Frame(const Box& visible, bool labels = true, bool polygon = true) const {
@@ -212,34 +212,6 @@ TEST(FrameModel, LinesToFarPointsAreCutToTheWidget) {
         const std::vector<Call> partial = drawn.Frame(Box{100, 110, 120, 130}, false, true);
         EXPECT_NE(std::find(partial.begin(), partial.end(), edges[0]), partial.end());
     }
-}
-
-// A drag damages the neighbourhood of the point and its number, measured with the metrics it
-// is given; there is nothing to bound for a point that does not exist or whose neighbourhood
-// reaches far out.
-TEST(FrameModel, ADragDamagesTheNeighbourhoodAndTheNumber) {
-    const CubicBspline curve =
-        Curve_Of({{100, 100}, {120, 110}, {140, 90}, {160, 100}, {180, 95}, {200, 100}});
-    const std::optional<Box> small = drawing::Drag_Damage(curve, 3, METRICS, 10, 20);
-    ASSERT_TRUE(small.has_value());
-    // Points 0 to 5 span x 100..200 and y 90..110, drawn at (10, 20), with room for circles.
-    EXPECT_LE(small->left, 110 - drawing::CIRCLE_OFFSET);
-    EXPECT_GE(small->right, 210 + drawing::CIRCLE_OFFSET);
-    EXPECT_LE(small->top, 110 - drawing::CIRCLE_OFFSET);
-    EXPECT_GE(small->bottom, 130 + drawing::CIRCLE_OFFSET);
-    // A taller font reaches higher above the number's baseline.
-    const drawing::LabelMetrics tall{7, 40, 3};
-    const std::optional<Box> high = drawing::Drag_Damage(curve, 3, tall, 10, 20);
-    ASSERT_TRUE(high.has_value());
-    EXPECT_LT(high->top, small->top);
-
-    for (const int i : {-1, 6, 70000})
-        EXPECT_FALSE(drawing::Drag_Damage(curve, i, METRICS, 10, 20).has_value()) << i;
-    CubicBspline far = curve;
-    const float p[2] = {40000, 100};
-    far.Set_Control(p, 5);
-    EXPECT_FALSE(drawing::Drag_Damage(far, 2, METRICS, 10, 20).has_value());
-    EXPECT_TRUE(drawing::Drag_Damage(far, 0, METRICS, 10, 20).has_value());
 }
 
 } // namespace

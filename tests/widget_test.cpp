@@ -19,6 +19,7 @@
 
 #include "CurveLines.h"
 #include "RecordingDriver.h"
+#include "WidgetCaches.h"
 #include "widget/SplineWidget.h"
 
 namespace {
@@ -309,7 +310,9 @@ TEST_F(WidgetTest, ADragEndsWhereTheButtonIsReleased) {
         EXPECT_EQ(Send(widget, FL_RELEASE, test.release.first, test.release.second), 1);
         EXPECT_EQ(Point(*curve, 0), test.expected);
         EXPECT_EQ(widget.damage() != 0, test.redraws);
-        EXPECT_EQ(widget.Refine_Needed(), test.redraws || !test.drags.empty());
+        // A drag brings the drawing copy up to date at once.
+        EXPECT_FALSE(widget.Refine_Needed());
+        EXPECT_EQ(Cache_Fault(widget), "");
         EXPECT_EQ(widget.Selected(), -1);
         for (int i = 1; i < 4; ++i)
             EXPECT_EQ(Point(*curve, i), (std::vector<float>{START[i][0], START[i][1]}));
@@ -360,12 +363,11 @@ TEST_F(WidgetTest, TheDrawingCopyIsRebuiltOnlyAfterAnEdit) {
     Frame(widget);
     EXPECT_EQ(driver.Lines(CURVE_WIDTH), first_curve);
 
-    // A drag marks the copy stale; the next frame rebuilds it from the curve as it is now.
+    // A drag brings the copy up to date at once; the next frame draws it.
     Send(widget, FL_PUSH, 600, 450);
     Send(widget, FL_DRAG, 600, 451);
-    EXPECT_TRUE(widget.Refine_Needed());
-    Frame(widget);
     EXPECT_FALSE(widget.Refine_Needed());
+    Frame(widget);
     EXPECT_NE(driver.Lines(CURVE_WIDTH), first_curve);
 }
 
@@ -418,7 +420,8 @@ TEST_F(WidgetTest, DraggingPutsThePointUnderThePointerUntilRelease) {
     EXPECT_EQ(Send(widget, FL_DRAG, 203, 154), 1);
     EXPECT_EQ(Point(*curve, 0), (std::vector<float>{203, 154}));
     EXPECT_NE(widget.damage(), 0);
-    EXPECT_TRUE(widget.Refine_Needed());
+    EXPECT_FALSE(widget.Refine_Needed());
+    EXPECT_EQ(Cache_Fault(widget), "");
 
     // Past the window's edge the point follows, negative coordinates included.
     EXPECT_EQ(Send(widget, FL_DRAG, -30, -7), 1);
@@ -571,6 +574,30 @@ TEST_F(WidgetTest, QuitEndsTheProcessWithStatusZero) {
     EXPECT_EXIT(Key(widget, 'q'), ::testing::ExitedWithCode(0), "");
     Send(widget, FL_PUSH, 200, 150);
     Send(widget, FL_DRAG, 250, 150);
+    EXPECT_EXIT(Key(widget, 'q'), ::testing::ExitedWithCode(0), "");
+}
+
+// A program that embeds the widget and gives it a callback decides what "q" means: the
+// callback runs, once a press, and the process goes on with the curve as it was.
+TEST_F(WidgetTest, QuitCallsTheOwnersCallbackInstead) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    int calls = 0;
+    widget.callback(
+        [](Fl_Widget* w, void* data) {
+            EXPECT_STREQ(w->label(), "SplineWidget");
+            ++*static_cast<int*>(data);
+        },
+        &calls);
+    Frame(widget);
+    widget.clear_damage();
+    EXPECT_EQ(Key(widget, 'q'), 1);
+    EXPECT_EQ(Key(widget, 'q'), 1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(widget.damage(), 0);
+    EXPECT_EQ(curve->Num_Controls(), 4);
+    // Given back the toolkit's default callback, the widget ends the process again.
+    widget.callback(Fl_Widget::default_callback);
     EXPECT_EXIT(Key(widget, 'q'), ::testing::ExitedWithCode(0), "");
 }
 
@@ -781,12 +808,12 @@ TEST_F(WidgetTest, ADragDamagesEverythingItChanges) {
             widget.clear_damage();
             Send(widget, FL_DRAG, x + step(random), y + step(random));
             Send(widget, FL_RELEASE, Fl::e_x, Fl::e_y);
-            EXPECT_EQ(widget.damage(), FL_DAMAGE_USER1);
             const Rect damaged = Union(picked == i ? was : was_picked, Bounds_Of(widget, picked));
             const std::vector<DrawCall> after = Frame(widget);
             // A copy of another count is drawn whole (see below).
             if (widget.Refined().Num_Controls() != copy_count)
                 continue;
+            EXPECT_EQ(widget.damage(), FL_DAMAGE_USER1);
             ++checked;
             for (const auto& changed : {Missing_From(before, after), Missing_From(after, before)})
                 for (const DrawCall& call : changed) {
@@ -846,9 +873,8 @@ TEST_F(WidgetTest, APartialFrameSendsOnlyWhatCanShow) {
     EXPECT_LT(partial.size() * 4, whole.size());
 }
 
-// Drags that change how often the copy is subdivided move every sample: the frame then draws
-// the whole widget, whatever the damaged region. Keys, a new curve and a point dragged far
-// away ask for the whole widget too.
+// Drags that change how often the copy is subdivided move every sample: they ask for the whole
+// widget, and so do keys, a new curve and a point dragged far away.
 TEST_F(WidgetTest, WhatCannotBeBoundedRedrawsEverything) {
     auto curve = Starting_Curve();
     SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
@@ -858,17 +884,8 @@ TEST_F(WidgetTest, WhatCannotBeBoundedRedrawsEverything) {
     widget.clear_damage();
     // Nearly in line with its neighbours, the point needs one subdivision step less.
     Send(widget, FL_DRAG, 600, 200);
-    ASSERT_EQ(widget.damage(), FL_DAMAGE_USER1);
-    driver.Limit_Clip(150, 400, 100, 100);
-    const std::vector<DrawCall> frame = Frame(widget);
-    driver.Unlimit_Clip();
     ASSERT_NE(widget.Refined().Num_Controls(), count);
-    widget.clear_damage(FL_DAMAGE_ALL);
-    const std::vector<DrawCall> whole = Frame(widget);
-    ASSERT_EQ(frame.size(), whole.size() + 2);
-    EXPECT_EQ(frame.front(), Call("push_no_clip", {}));
-    EXPECT_EQ(frame.back(), Call("pop_clip", {}));
-    EXPECT_EQ(Slice(frame, 1, whole.size()), whole);
+    EXPECT_EQ(widget.damage() & FL_DAMAGE_ALL, FL_DAMAGE_ALL);
 
     const auto redraws_all = [&](const std::function<void()>& act) {
         widget.clear_damage();
@@ -879,6 +896,9 @@ TEST_F(WidgetTest, WhatCannotBeBoundedRedrawsEverything) {
     EXPECT_TRUE(redraws_all([&] { Key(widget, 'l'); }));
     EXPECT_TRUE(redraws_all([&] { Key(widget, 'r'); }));
     EXPECT_TRUE(redraws_all([&] { widget.Set_Spline(curve.get()); }));
+    // Until the next frame makes the copy anew, every drag redraws the whole widget too.
+    EXPECT_TRUE(redraws_all([&] { Send(widget, FL_DRAG, 310, 300); }));
+    Frame(widget);
     EXPECT_TRUE(redraws_all([&] { Send(widget, FL_DRAG, 30000, 300); }));
     EXPECT_TRUE(redraws_all([&] { Send(widget, FL_DRAG, 300, 300); }));
     EXPECT_FALSE(redraws_all([&] { Send(widget, FL_DRAG, 310, 300); }));

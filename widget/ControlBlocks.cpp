@@ -14,7 +14,7 @@ void ControlBlocks::Rebuild(const CubicBspline& curve) {
 }
 
 void ControlBlocks::Moved(const CubicBspline& curve, std::int32_t i) {
-    if (!Fit(curve.Num_Controls()))
+    if (!Sized_For(curve.Num_Controls()))
         return;
     // The point's block, and the next one, whose first edge starts at it.
     const std::int32_t count = Blocks(curve.Num_Controls(), BLOCK);
@@ -23,7 +23,7 @@ void ControlBlocks::Moved(const CubicBspline& curve, std::int32_t i) {
             blocks[static_cast<std::size_t>(b)] = Block_Bounds(curve, b);
 }
 
-bool ControlBlocks::Fit(std::int32_t count) const {
+bool ControlBlocks::Sized_For(std::int32_t count) const {
     return static_cast<std::int32_t>(blocks.size()) == Blocks(count, BLOCK);
 }
 

@@ -24,8 +24,8 @@ class ControlBlocks {
     // Per block, the bounds of its points and of the point before it, as of the last Rebuild
     // and the moves since.
     const std::vector<Bounds>& Bounds_Of_Blocks() const { return blocks; }
-    // Whether the bounds are those of a curve of `count` points.
-    bool Fit(std::int32_t count) const;
+    // Whether there is a bound for every block of a curve of `count` points.
+    bool Sized_For(std::int32_t count) const;
 
     // Block b of `curve`'s points, with the point before it, from which its first edge comes.
     static Bounds Block_Bounds(const CubicBspline& curve, std::int32_t b);

@@ -1,4 +1,5 @@
-// The drawing copy of a curve: whole and local refinement, samples and their block bounds.
+// The drawing copy of a curve: whole refinement, the update around a moved point, samples and
+// their block bounds.
 
 #include "widget/DrawingCopy.h"
 
@@ -10,8 +11,6 @@ namespace drawing {
 namespace {
 
 constexpr std::uint16_t POINT_DIM = 2; // the copy is of (x, y) points
-// Above any control point index: no point moved yet.
-constexpr std::int32_t NONE_MOVED = CubicBspline::MAX_CONTROLS;
 // A moved control point changes the points of the copy that stem from the points up to 2
 // before and 1 after it, and the flatness of the triples around those; a run of 4 points on
 // each side more than covers both.
@@ -45,29 +44,17 @@ CubicBspline Run_Of(const CubicBspline& curve, std::int32_t from, std::int32_t t
 
 } // namespace
 
-DrawingCopy::DrawingCopy(float tolerance)
-    : tolerance(tolerance), refined(POINT_DIM, true), moved_from(NONE_MOVED), moved_to(-1) {}
+DrawingCopy::DrawingCopy(float tolerance) : tolerance(tolerance), refined(POINT_DIM, true) {}
 
-void DrawingCopy::Invalidate() { moves_only = false; }
-
-void DrawingCopy::Moved(std::int32_t i) {
-    moved_from = std::min(moved_from, i);
-    moved_to = std::max(moved_to, i);
-}
-
-bool DrawingCopy::Update(const CubicBspline& edited) {
-    const bool local = moves_only && Update_Locally(edited);
-    moves_only = true;
-    moved_from = NONE_MOVED;
-    moved_to = -1;
-    if (local)
+bool DrawingCopy::Moved(const CubicBspline& edited, std::int32_t i) {
+    if (Update_Locally(edited, i))
         return false;
     const std::uint16_t before = refined.Num_Controls();
-    Refine_Whole(edited);
+    Refine(edited);
     return refined.Num_Controls() != before;
 }
 
-void DrawingCopy::Refine_Whole(const CubicBspline& edited) {
+void DrawingCopy::Refine(const CubicBspline& edited) {
     // A curve too dense to subdivide once more is already its own drawing copy.
     if (edited.Refined_Count() <= CubicBspline::MAX_CONTROLS)
         edited.Refine_Tolerance(&refined, tolerance);
@@ -78,17 +65,17 @@ void DrawingCopy::Refine_Whole(const CubicBspline& edited) {
     Bound_Sample_Blocks(0, Blocks(Last_Sample(refined), SAMPLE_BLOCK) - 1);
 }
 
-bool DrawingCopy::Update_Locally(const CubicBspline& edited) {
+bool DrawingCopy::Update_Locally(const CubicBspline& edited, std::int32_t moved) {
     const std::int32_t n = edited.Num_Controls();
     const bool loop = edited.Loop();
-    if (n != refined_from || refined_steps < 1 || moved_from > moved_to || loop != refined.Loop())
+    if (n != refined_from || refined_steps < 1 || moved < 0 || moved >= n || loop != refined.Loop())
         return false;
     // Subdividing any run of consecutive points gives a run of consecutive points of the whole
     // subdivision, the very same values: the run a..b, after k steps, is the whole's from
-    // a * 2^k on. A run reaching far enough past the moved points covers everything of the
-    // copy that depends on them, with the triples of points around it.
-    std::int32_t from = moved_from - LOCAL_REACH;
-    std::int32_t to = moved_to + LOCAL_REACH;
+    // a * 2^k on. A run reaching far enough past the moved point covers everything of the copy
+    // that depends on it, with the triples of points around it.
+    std::int32_t from = moved - LOCAL_REACH;
+    std::int32_t to = moved + LOCAL_REACH;
     if (!loop) {
         from = std::max<std::int32_t>(from, 0);
         to = std::min(to, n - 1);

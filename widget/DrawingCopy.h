@@ -2,9 +2,10 @@
 #define WIDGET_DRAWING_COPY_H
 
 // The drawing copy of a curve: the curve subdivided until its polygon lies within a tolerance,
-// from which the curve is drawn as a polyline through one sample per segment. It is rebuilt by
-// a whole refinement, or, after moves of control points alone, updated around them; it keeps
-// the bounds of its blocks of samples so that drawing can pass over those that cannot show.
+// from which the curve is drawn as a polyline through one sample per segment. It is made by a
+// whole refinement, and after the move of one control point updated around it at once; it
+// keeps the bounds of its blocks of samples so that drawing can pass over those that cannot
+// show.
 
 #include <cmath>
 #include <cstdint>
@@ -23,23 +24,21 @@ class DrawingCopy {
     // ends there.
     static constexpr float SAMPLE_BACKSTEP = 0.001f;
 
-    // An empty copy, to be refined to `tolerance` from the first Update on.
+    // An empty copy, to be refined to `tolerance` by the first Refine.
     explicit DrawingCopy(float tolerance);
 
-    // The copy as of the last Update: the edited curve refined to the tolerance.
+    // The edited curve refined to the tolerance, as of the last Refine and the moves since.
     const CubicBspline& Curve() const { return refined; }
-    // The bounds of the points that each block of samples is drawn from, as of the last Update.
+    // The bounds of the points that each block of samples is drawn from.
     const std::vector<Bounds>& Sample_Blocks() const { return sample_blocks; }
 
-    // The edited curve changed other than by moving points: the next Update refines it whole.
-    void Invalidate();
-    // Control point i of the edited curve moved.
-    void Moved(std::int32_t i);
-    // Brings the copy up to date with `edited`, a curve of two coordinates and 4 points or more:
-    // around the moved points when only moves came since the last Update and that gives the
-    // very points a whole refinement gives, else by a whole refinement.
+    // Makes the copy anew from `edited`, a curve of two coordinates and 4 points or more.
+    void Refine(const CubicBspline& edited);
+    // Control point i of `edited` moved, and nothing else changed since the copy was made or
+    // last updated: updates the copy around it when that gives the very points a whole
+    // refinement gives, else refines it whole.
     // @return true when the copy's count changed, which moves every sample
-    bool Update(const CubicBspline& edited);
+    bool Moved(const CubicBspline& edited, std::int32_t i);
 
     // The last sample of a copy: it is drawn through samples 0 to this, one per segment.
     static std::int32_t Last_Sample(const CubicBspline& copy);
@@ -58,8 +57,7 @@ class DrawingCopy {
     static Bounds Sample_Block_Bounds(const CubicBspline& copy, std::int32_t b);
 
   private:
-    void Refine_Whole(const CubicBspline& edited);
-    bool Update_Locally(const CubicBspline& edited);
+    bool Update_Locally(const CubicBspline& edited, std::int32_t moved);
     void Bound_Sample_Blocks(std::int32_t first, std::int32_t last);
     // Bounds anew the blocks of samples drawn from any of points `from` to `to` of the copy,
     // indices taken as they are, without wrapping round.
@@ -68,10 +66,6 @@ class DrawingCopy {
     float tolerance;
     CubicBspline refined;
     std::vector<Bounds> sample_blocks;
-    // Whether only moves came since the copy was built, and the lowest and highest index moved.
-    bool moves_only = false;
-    std::int32_t moved_from;
-    std::int32_t moved_to;
     // The count of the curve the copy was built from, and the number of subdivision steps it
     // took (-1 for a copy that is that curve itself).
     std::int32_t refined_from = 0;

@@ -1,4 +1,4 @@
-// What a frame of the editor draws, and what a drag changes.
+// What a frame of the editor draws.
 
 #include "widget/FrameModel.h"
 
@@ -11,20 +11,11 @@ namespace drawing {
 namespace {
 
 constexpr std::uint16_t POINT_DIM = 2; // drawing works on (x, y) points only
-constexpr int LABEL_SIZE = 12;         // room for any int in "%d"
-// Room, in pixels, around a box of points for what is drawn at them: the curve's width, the
-// circles, and a pixel of rounding.
-constexpr int POINT_MARGIN = CIRCLE_OFFSET + 2;
+constexpr int LABEL_TEXT_LENGTH = 12;  // room for any int in "%d", with its terminator
 // Lines are cut down to the widget grown by this much: their ends and caps stay out of sight.
 constexpr int LINE_FRAME_MARGIN = 4 * CIRCLE_SIZE;
-// Moving point i changes the curve's segments i - 3 to i, which lie within points i - 3 to
-// i + 3; one point more on each side also covers the lines that join them to their neighbours.
-constexpr std::int32_t DRAG_REACH = 4;
-// A dragged point whose neighbourhood reaches farther than this from the widget's corner, in
-// pixels, redraws the whole widget.
-constexpr int FAR_LIMIT = 1 << 14;
-// No pixel is ever this: a line or box that matches nothing drawn yet.
-constexpr Box NOTHING_DRAWN{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+// No pixel is ever this: a line that matches nothing drawn yet.
+constexpr Line NOTHING_DRAWN{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
 
 // Sends the line from (x1, y1) to (x2, y2), cut down to `frame`, unless none of it is there.
 void Send_Line(FrameSink& sink, int x1, int y1, int x2, int y2, const Box& frame) {
@@ -38,8 +29,6 @@ void Draw_Curve(const Scene& scene, const Box& frame, FrameSink& sink) {
     const CubicBspline& refined = scene.copy.Curve();
     const std::vector<Bounds>& blocks = scene.copy.Sample_Blocks();
     const std::int32_t last = DrawingCopy::Last_Sample(refined);
-    const bool known =
-        static_cast<std::int32_t>(blocks.size()) == Blocks(last, DrawingCopy::SAMPLE_BLOCK);
     const int ox = scene.widget.left;
     const int oy = scene.widget.top;
 
@@ -49,13 +38,13 @@ void Draw_Curve(const Scene& scene, const Box& frame, FrameSink& sink) {
     bool joined = false; // points[newest] holds the sample before the next one
     // The curve is all one opaque colour: a line just drawn need not be drawn again, and dense
     // copies put many samples on one pixel.
-    Box last_line = NOTHING_DRAWN;
+    Line last_line = NOTHING_DRAWN;
     for (std::int32_t first = 1; first <= last; first += DrawingCopy::SAMPLE_BLOCK) {
         const std::int32_t end = std::min(last, first + DrawingCopy::SAMPLE_BLOCK - 1);
         const std::int32_t b = (first - 1) / DrawingCopy::SAMPLE_BLOCK;
-        const Bounds bounds = known ? blocks[static_cast<std::size_t>(b)]
-                                    : DrawingCopy::Sample_Block_Bounds(refined, b);
-        if (!Pixel_Box(bounds, ox, oy).Grown(POINT_MARGIN).Meets(scene.visible)) {
+        if (!Pixel_Box(blocks[static_cast<std::size_t>(b)], ox, oy)
+                 .Grown(POINT_MARGIN)
+                 .Meets(scene.visible)) {
             joined = false;
             continue;
         }
@@ -69,7 +58,7 @@ void Draw_Curve(const Scene& scene, const Box& frame, FrameSink& sink) {
             const int y1 = oy + Pixel(points[older][1]);
             const int x2 = ox + Pixel(points[newest][0]);
             const int y2 = oy + Pixel(points[newest][1]);
-            const Box line{x1, y1, x2, y2};
+            const Line line{x1, y1, x2, y2};
             if (Line_Box(x1, y1, x2, y2, CURVE_WIDTH).Meets(scene.visible) &&
                 !(line == last_line)) {
                 Send_Line(sink, x1, y1, x2, y2, frame);
@@ -88,7 +77,6 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
     const LabelMetrics& metrics = scene.metrics;
     const Box& visible = scene.visible;
     const std::int32_t n = curve.Num_Controls();
-    const bool known = scene.controls.Fit(n);
     const std::vector<Bounds>& blocks = scene.controls.Bounds_Of_Blocks();
     const int ox = scene.widget.left;
     const int oy = scene.widget.top;
@@ -103,12 +91,11 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
     // colour in: drawing the circle or edge that was just drawn once more changes no pixel,
     // and dense curves put long runs of points on one pixel.
     Box last_circle;
-    // An edge as its two ends in drawing order.
-    Box last_edge = NOTHING_DRAWN;
+    Line last_edge = NOTHING_DRAWN;
     float p[POINT_DIM];
     for (std::int32_t start = 0; start < n; start += ControlBlocks::BLOCK) {
         const std::size_t b = static_cast<std::size_t>(start / ControlBlocks::BLOCK);
-        if (known && !Pixel_Box(blocks[b], ox, oy).Grown(reach).Meets(visible)) {
+        if (!Pixel_Box(blocks[b], ox, oy).Grown(reach).Meets(visible)) {
             behind = true;
             continue;
         }
@@ -129,17 +116,17 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
                 last_circle = circle;
             }
             if (scene.labels && Label_Box(metrics, i, px, py).Meets(visible)) {
-                char text[LABEL_SIZE];
+                char text[LABEL_TEXT_LENGTH];
                 std::snprintf(text, sizeof text, "%d", static_cast<int>(i));
                 sink.Number(text, px, py);
             }
             // An edge joins the centres of two circles, one pixel wide.
-            const Box edge{qx, qy, px, py};
-            const int x1 = qx + CIRCLE_OFFSET, y1 = qy + CIRCLE_OFFSET;
-            const int x2 = px + CIRCLE_OFFSET, y2 = py + CIRCLE_OFFSET;
-            if (scene.polygon && i != 0 && Line_Box(x1, y1, x2, y2, 1).Meets(visible) &&
+            const Line edge{qx + CIRCLE_OFFSET, qy + CIRCLE_OFFSET, px + CIRCLE_OFFSET,
+                            py + CIRCLE_OFFSET};
+            if (scene.polygon && i != 0 &&
+                Line_Box(edge.x1, edge.y1, edge.x2, edge.y2, 1).Meets(visible) &&
                 !(edge == last_edge)) {
-                Send_Line(sink, x1, y1, x2, y2, frame);
+                Send_Line(sink, edge.x1, edge.y1, edge.x2, edge.y2, frame);
                 last_edge = edge;
             }
             qx = px;
@@ -155,25 +142,6 @@ void Draw_Frame(const Scene& scene, FrameSink& sink) {
     if (scene.edited.Num_Controls() >= 4)
         Draw_Curve(scene, frame, sink);
     Draw_Controls(scene, frame, sink);
-}
-
-std::optional<Box> Drag_Damage(const CubicBspline& edited, std::int32_t i,
-                               const LabelMetrics& metrics, int ox, int oy) {
-    if (i < 0 || i >= edited.Num_Controls())
-        return std::nullopt;
-    // Everything that moving point i changes: the curve near it, its circle and polygon edges
-    // (all within the points around it), and its number.
-    const Box points = Pixel_Box(Point_Bounds(edited, i - DRAG_REACH, i + DRAG_REACH), ox, oy);
-    const Box far{ox - FAR_LIMIT, oy - FAR_LIMIT, ox + FAR_LIMIT, oy + FAR_LIMIT};
-    if (points.left < far.left || points.top < far.top || points.right > far.right ||
-        points.bottom > far.bottom)
-        return std::nullopt;
-    float p[POINT_DIM];
-    edited.C(static_cast<std::uint16_t>(i), p);
-    Box box = points.Grown(POINT_MARGIN);
-    box.Include(
-        Label_Box(metrics, i, ox + Pixel(p[0]) - CIRCLE_OFFSET, oy + Pixel(p[1]) - CIRCLE_OFFSET));
-    return box;
 }
 
 } // namespace drawing

@@ -3,10 +3,7 @@
 
 // What a frame of the editor draws, free of any toolkit: the curve as a thick polyline through
 // its drawing copy's samples, then each control point's circle, number and polygon edge, sent in
-// that order to a sink, leaving out what cannot show; and the rectangle that a drag changes.
-
-#include <cstdint>
-#include <optional>
+// that order to a sink, leaving out what cannot show.
 
 #include "curve/CubicBspline.h"
 #include "widget/ControlBlocks.h"
@@ -18,6 +15,9 @@ namespace drawing {
 constexpr int CURVE_WIDTH = 4;
 constexpr int CIRCLE_SIZE = 8; // the circle's box; the control point is at its centre
 constexpr int CIRCLE_OFFSET = CIRCLE_SIZE / 2;
+// Room, in pixels, around a box of points for what is drawn at them: the curve's width, the
+// circles, and a pixel of rounding.
+constexpr int POINT_MARGIN = CIRCLE_OFFSET + 2;
 
 // Receives a frame's drawing, in order. Coordinates are pixels of the window.
 class FrameSink {
@@ -36,26 +36,19 @@ class FrameSink {
 
 // Everything a frame is drawn from.
 struct Scene {
-    const CubicBspline& edited; // two coordinates per point
-    const DrawingCopy& copy;    // up to date with `edited` when it has 4 points or more
-    const ControlBlocks& controls;
-    bool labels;          // draw the index numbers
-    bool polygon;         // draw the control polygon
-    LabelMetrics metrics; // of the font the numbers are drawn in
-    Box widget;           // the widget's pixels; the curve's origin is its top-left corner
-    Box visible;          // the pixels to draw; what lies wholly outside them is left out
+    const CubicBspline& edited;    // two coordinates per point
+    const DrawingCopy& copy;       // up to date with `edited` when it has 4 points or more
+    const ControlBlocks& controls; // up to date with `edited`: a bound for every block
+    bool labels;                   // draw the index numbers
+    bool polygon;                  // draw the control polygon
+    LabelMetrics metrics;          // of the font the numbers are drawn in
+    Box widget;                    // the widget's pixels; the curve's origin is its top-left corner
+    Box visible;                   // the pixels to draw; what lies wholly outside them is left out
 };
 
 // Sends the frame of `scene` to `sink`: the curve when there are 4 points or more, then the
 // control points over it.
 void Draw_Frame(const Scene& scene, FrameSink& sink);
-
-// The rectangle of pixels that drawing can change when control point i of `edited`, drawn with
-// its origin at (ox, oy), moves from where it is now: the curve near it, its circle, number and
-// polygon edges. Nothing when there is no such point or its neighbourhood reaches so far from
-// the origin that it cannot be bounded simply.
-std::optional<Box> Drag_Damage(const CubicBspline& edited, std::int32_t i,
-                               const LabelMetrics& metrics, int ox, int oy);
 
 } // namespace drawing
 

@@ -57,6 +57,15 @@ struct Box {
     Box Grown(int by) const {
         return Empty() ? *this : Box{left - by, top - by, right + by, bottom + by};
     }
+    // The pixels of both boxes; empty when they do not meet.
+    Box Overlap(const Box& other) const {
+        return Box{std::max(left, other.left), std::max(top, other.top),
+                   std::min(right, other.right), std::min(bottom, other.bottom)};
+    }
+    bool Holds(const Box& other) const {
+        return other.Empty() || (!Empty() && left <= other.left && top <= other.top &&
+                                 other.right <= right && other.bottom <= bottom);
+    }
     bool Meets(const Box& other) const {
         return !Empty() && !other.Empty() && left <= other.right && other.left <= right &&
                top <= other.bottom && other.top <= bottom;
@@ -111,7 +120,7 @@ constexpr int LABEL_INK_MARGIN = 2;
 // The most digits an index number has (indices are below 65535).
 constexpr int LABEL_DIGITS = 5;
 
-// The number of decimal digits of i (at least 0).
+// The number of decimal digits of i, which is not negative: 1 for 0 to 9.
 inline int Digits(std::int32_t i) {
     int digits = 1;
     for (; i >= 10; i /= 10)
@@ -126,9 +135,13 @@ inline Box Label_Box(const LabelMetrics& metrics, std::int32_t i, int x, int y) 
         .Grown(LABEL_INK_MARGIN);
 }
 
-// A line between two pixels.
+// A line between two pixels, from (x1, y1) to (x2, y2).
 struct Line {
     int x1, y1, x2, y2;
+
+    bool operator==(const Line& other) const {
+        return x1 == other.x1 && y1 == other.y1 && x2 == other.x2 && y2 == other.y2;
+    }
 };
 
 // The part of the line from (x1, y1) to (x2, y2) that lies within `frame`, worked out in

@@ -1,10 +1,10 @@
 // SplineWidget: the toolkit's side of the editor. It turns events and keys into edits of the
-// curve, asks for the drawing that an edit needs, and draws frames with the toolkit's calls.
+// curve, hands a drag's damage on to the toolkit, and draws frames with the toolkit's calls.
 
 #include "widget/SplineWidget.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Window.H>
+#include <FL/Fl_Device.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "widget/ControlBlocks.h"
+#include "widget/DragDamage.h"
 #include "widget/DrawingCopy.h"
 #include "widget/FrameModel.h"
 
@@ -25,7 +26,7 @@ constexpr Fl_Fontsize LABEL_FONT_SIZE = 12;
 constexpr double FULL_CIRCLE = 360.0;
 // A point is picked when its squared distance from the pointer is below this (10 pixels).
 constexpr double PICK_RADIUS_SQUARED = 100.0;
-// The damage bit of a drag: only the region given with it needs drawing.
+// The damage bit of drag damage: only the rectangles given with it need drawing.
 constexpr uchar DRAG_DAMAGE = FL_DAMAGE_USER1;
 
 // Draws a frame with the toolkit's calls.
@@ -51,11 +52,10 @@ void Select_Label_Font() {
         fl_font(LABEL_FONT, LABEL_FONT_SIZE);
 }
 
-// The numbers' font, selected and measured. A driver that tells no text metrics gets bounds
-// that hold for any common font: a digit no wider than the size, ascent the size, descent half
-// of it.
-drawing::LabelMetrics Label_Metrics() {
-    Select_Label_Font();
+// The numbers' font measured in the current graphics driver. A driver that tells no text
+// metrics gets bounds that hold for any common font: a digit no wider than the size, ascent
+// the size, descent half of it.
+drawing::LabelMetrics Measure_Label_Font() {
     int digit_width = 0;
     for (char digit = '0'; digit <= '9'; ++digit)
         digit_width = std::max(digit_width, static_cast<int>(std::ceil(fl_width(&digit, 1))));
@@ -71,70 +71,47 @@ Box Box_Of(const Fl_Widget& widget) {
     return Box{widget.x(), widget.y(), widget.x() + widget.w() - 1, widget.y() + widget.h() - 1};
 }
 
-// The pixels of a widget that its window can show: the toolkit draws a widget only where
-// damage meets them.
-Box Shown(const Fl_Widget& widget) {
-    Box box = Box_Of(widget);
-    if (const Fl_Window* const window = widget.window()) {
-        box.left = std::max(box.left, 0);
-        box.top = std::max(box.top, 0);
-        box.right = std::min(box.right, window->w() - 1);
-        box.bottom = std::min(box.bottom, window->h() - 1);
-    }
-    return box;
-}
-
-void Damage(Fl_Widget& widget, const Box& box) {
-    widget.damage(DRAG_DAMAGE, box.left, box.top, box.right - box.left + 1,
-                  box.bottom - box.top + 1);
-}
-
 } // namespace
+
+// The numbers' metrics as last measured, and what they were measured in: the graphics driver
+// (which another may replace, as a printer does), and the font it had selected.
+struct SplineWidget::LabelMetricsCache {
+    const Fl_Graphics_Driver* driver = nullptr;
+    const Fl_Font_Descriptor* descriptor = nullptr;
+    Fl_Font font = -1;
+    Fl_Fontsize size = -1;
+    drawing::LabelMetrics metrics{};
+};
 
 SplineWidget::SplineWidget(int x, int y, int w, int h, const char* label, CubicBspline* s)
     : Fl_Widget(x, y, w, h, label), spline(s),
       copy(std::make_unique<drawing::DrawingCopy>(DRAW_TOLERANCE)),
-      control_blocks(std::make_unique<drawing::ControlBlocks>()), refine_needed(true),
-      show_labels(true), show_polygon(true), selected(-1), last_x(0), last_y(0) {
+      control_blocks(std::make_unique<drawing::ControlBlocks>()),
+      label_metrics(std::make_unique<LabelMetricsCache>()), refine_needed(true), show_labels(true),
+      show_polygon(true), selected(-1), last_x(0), last_y(0) {
     fl_font(LABEL_FONT, LABEL_FONT_SIZE);
 }
 
-SplineWidget::~SplineWidget() { Fl::remove_timeout(Redraw_Later, this); }
+SplineWidget::~SplineWidget() = default;
 
 const CubicBspline& SplineWidget::Refined() const { return copy->Curve(); }
 
 void SplineWidget::Set_Spline(CubicBspline* s) {
     spline = s;
     refine_needed = true;
-    copy->Invalidate();
     redraw();
 }
 
 bool SplineWidget::Has_Curve() const { return spline != nullptr && spline->Dim() == WIDGET_DIM; }
 
 void SplineWidget::draw() {
-    // After drags alone, the toolkit clips this drawing to the regions they damaged. When the
-    // drawing copy changes its count, every sample of the curve moves, so the whole widget is
-    // drawn after all.
-    const bool drag_only = (damage() & (FL_DAMAGE_ALL | DRAG_DAMAGE)) == DRAG_DAMAGE;
-    const bool resampled = Update_Refined();
-    const bool whole = drag_only && resampled;
-    if (whole) {
-        fl_push_no_clip();
-        // A double-buffered window shows only the damaged region of its buffer: redraw all of
-        // it once this drawing is over.
-        if (window() != nullptr && window()->type() == FL_DOUBLE_WINDOW)
-            Fl::add_timeout(0.0, Redraw_Later, this);
-    }
     fl_color(FL_WHITE);
     fl_rectf(x(), y(), w(), h());
     fl_push_clip(x(), y(), w(), h());
     int cx = 0, cy = 0, cw = 0, ch = 0;
     fl_clip_box(x(), y(), w(), h(), cx, cy, cw, ch);
     if (Has_Curve()) {
-        // A whole frame reads every point anyway; drags keep the blocks up to date after it.
-        if (!drag_only)
-            control_blocks->Rebuild(*spline);
+        Refine_If_Needed();
         const drawing::Scene scene{
             *spline,      *copy,           *control_blocks, show_labels,
             show_polygon, Label_Metrics(), Box_Of(*this),   Box{cx, cy, cx + cw - 1, cy + ch - 1}};
@@ -142,23 +119,38 @@ void SplineWidget::draw() {
         drawing::Draw_Frame(scene, sink);
     }
     fl_pop_clip();
-    if (whole)
-        fl_pop_clip();
 }
 
-void SplineWidget::Redraw_Later(void* widget) { static_cast<SplineWidget*>(widget)->redraw(); }
-
-bool SplineWidget::Update_Refined() {
-    if (!refine_needed || !Has_Curve() || spline->Num_Controls() < 4)
-        return false;
+void SplineWidget::Refine_If_Needed() {
+    // The blocks are bounded anew after every change of the curve as a whole, and whenever the
+    // curve's owner changed its count without a word (Set_Spline).
+    if (refine_needed || !control_blocks->Sized_For(spline->Num_Controls()))
+        control_blocks->Rebuild(*spline);
+    if (!refine_needed || spline->Num_Controls() < 4)
+        return;
+    copy->Refine(*spline);
     refine_needed = false;
-    return copy->Update(*spline);
+}
+
+drawing::LabelMetrics SplineWidget::Label_Metrics() const {
+    Select_Label_Font();
+    LabelMetricsCache& cache = *label_metrics;
+    Fl_Graphics_Driver* const driver = fl_graphics_driver;
+    if (cache.driver != driver || cache.descriptor != driver->font_descriptor() ||
+        cache.font != fl_font() || cache.size != fl_size()) {
+        cache.metrics = Measure_Label_Font();
+        cache.driver = driver;
+        cache.descriptor = driver->font_descriptor();
+        cache.font = fl_font();
+        cache.size = fl_size();
+    }
+    return cache.metrics;
 }
 
 bool SplineWidget::Drag_Bounds(std::uint16_t i, int& X, int& Y, int& W, int& H) const {
     if (!Has_Curve())
         return false;
-    const std::optional<Box> box = drawing::Drag_Damage(*spline, i, Label_Metrics(), x(), y());
+    const std::optional<Box> box = drawing::Drag_Damage_Box(*spline, i, Label_Metrics(), x(), y());
     if (!box)
         return false;
     X = box->left;
@@ -209,38 +201,36 @@ bool SplineWidget::Move_Selected(int px, int py) {
     // shortened by its owner since the press.
     if (selected < 0 || !Has_Curve() || selected >= spline->Num_Controls())
         return false;
-    const auto index = static_cast<std::uint16_t>(selected);
-    const drawing::LabelMetrics metrics = Label_Metrics();
-    const std::optional<Box> before = drawing::Drag_Damage(*spline, index, metrics, x(), y());
     const float point[WIDGET_DIM] = {static_cast<float>(px), static_cast<float>(py)};
-    spline->Set_Control(point, index);
-    copy->Moved(selected);
-    control_blocks->Moved(*spline, selected);
+    const drawing::DragTarget target{*spline,       *copy,           *control_blocks,
+                                     refine_needed, Label_Metrics(), Box_Of(*this)};
+    Apply_Drag_Damage(drawing::Drag_Control(target, selected, point));
     last_x = px;
     last_y = py;
-    refine_needed = true;
-    // Only what the move can change is redrawn: where the point and its neighbourhood were,
-    // and where they are now.
-    const std::optional<Box> after = drawing::Drag_Damage(*spline, index, metrics, x(), y());
-    if (!before || !after) {
-        redraw();
-        return true;
-    }
-    Damage(*this, *before);
-    Damage(*this, *after);
-    // The toolkit draws nothing for damage that misses what the window shows of the widget,
-    // yet the drawing copy may change its count and move every sample: one pixel of the widget
-    // is then damaged too, so that the drawing runs and can widen to the whole widget.
-    const Box shown = Shown(*this);
-    if (!shown.Empty() && !before->Meets(shown) && !after->Meets(shown))
-        Damage(*this, Box{shown.left, shown.top, shown.left, shown.top});
     return true;
+}
+
+void SplineWidget::Apply_Drag_Damage(const drawing::DragDamage& damage) {
+    switch (damage.extent) {
+    case drawing::DragDamage::Extent::NOTHING:
+        return;
+    case drawing::DragDamage::Extent::WHOLE_WIDGET:
+        redraw();
+        return;
+    case drawing::DragDamage::Extent::BOXES:
+        for (int k = 0; k < damage.count; ++k) {
+            const Box& box = damage.boxes[static_cast<std::size_t>(k)];
+            this->damage(DRAG_DAMAGE, box.left, box.top, box.right - box.left + 1,
+                         box.bottom - box.top + 1);
+        }
+        return;
+    }
 }
 
 int SplineWidget::Handle_Key(int key) {
     switch (key) {
     case 'r':
-        Refine_Spline();
+        Subdivide_Spline();
         return 1;
     case 'p':
         show_polygon = !show_polygon;
@@ -251,13 +241,19 @@ int SplineWidget::Handle_Key(int key) {
         redraw();
         return 1;
     case 'q':
+        // An owner that embeds the widget decides what quitting means, and may hold work to
+        // save first; the editor gives no callback and ends at once.
+        if (callback() != Fl_Widget::default_callback) {
+            do_callback();
+            return 1;
+        }
         std::exit(0);
     default:
         return 0;
     }
 }
 
-void SplineWidget::Refine_Spline() {
+void SplineWidget::Subdivide_Spline() {
     if (!Has_Curve())
         return;
     // Drawing always subdivides the edited curve once more, so a step is refused when either
@@ -268,7 +264,6 @@ void SplineWidget::Refine_Spline() {
         return;
     spline->Refine(spline);
     refine_needed = true;
-    copy->Invalidate();
     redraw();
 }
 

@@ -6,7 +6,6 @@
 
 #include <FL/Fl_Widget.H>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +16,8 @@
 namespace drawing {
 class DrawingCopy;
 class ControlBlocks;
+struct DragDamage;
+struct LabelMetrics;
 } // namespace drawing
 /// @endcond
 
@@ -27,13 +28,16 @@ class ControlBlocks;
 /// Mouse: any button pressed within 10 pixels of a control point drags the nearest one; the
 /// drag ends where the button is released.
 /// Keys: "r" subdivides the control polygon once, "p" and "l" show or hide the polygon and the
-/// numbers, "q" ends the program.
+/// numbers, "q" quits: it calls the widget's callback when its owner has set one (see
+/// Fl_Widget::callback), and otherwise ends the process at once with status 0.
 ///
 /// The curve is drawn from a refined copy of the edited curve, subdivided until its polygon
 /// lies within DRAW_TOLERANCE pixels, one line segment per segment of the copy. The copy is
-/// rebuilt only in the first drawing after an edit. Control-point coordinates are pixels from
-/// the widget's top-left corner, and so are the pointer positions it takes from events: the
-/// widget picks and drags what it draws wherever it sits in its window.
+/// made anew in the first drawing after the curve changed as a whole (a new curve, "r"); a
+/// drag updates it at once around the moved point and redraws only its drag damage (see
+/// Drag_Bounds). Control-point coordinates are pixels from the widget's top-left corner, and so
+/// are the pointer positions it takes from events: the widget picks and drags what it draws
+/// wherever it sits in its window.
 class SplineWidget : public Fl_Widget {
   public:
     /// The distance, in pixels, that the polygon must come within before the curve is drawn.
@@ -60,12 +64,14 @@ class SplineWidget : public Fl_Widget {
     void Set_Spline(CubicBspline* s);
 
     /// Draws a white background, the curve (when it has 4 points or more) and the control
-    /// points over it, clipped to the widget. Rebuilds the drawing copy first after an edit.
+    /// points over it, clipped to the widget. Makes the drawing copy anew first when the curve
+    /// changed as a whole.
     void draw() override;
     /// Picks, drags and releases control points and answers the keys "r", "p", "l" and "q".
     /// @param event the toolkit's event code
     /// @return 1 for an event used (a press, drag of a picked point, release, focus, unfocus
-    ///         and the four keys), 0 for one declined
+    ///         and the four keys; "q" returns only when it called the callback), 0 for one
+    ///         declined
     int handle(int event) override;
 
     /// The index of the control point nearest to (x, y) that lies strictly closer than 10
@@ -75,14 +81,15 @@ class SplineWidget : public Fl_Widget {
     /// @return the index of the point, or -1
     int Nearest_Control(int x, int y) const;
 
-    /// The rectangle of window pixels that drawing can change when control point `i` moves
-    /// from where it is now: the curve near it, its circle, number and polygon edges. A drag
-    /// redraws only the union of this rectangle before and after the move.
+    /// The drag damage of control point `i` as it is now: the rectangle of window pixels that
+    /// drawing can change when the point moves, the curve near it, its circle, number and
+    /// polygon edges. A drag of the point redraws this rectangle before and after the move,
+    /// each cut down to the widget, unless it redraws the whole widget: when the drawing copy
+    /// changes its count (every sample of the curve moves) or the rectangle cannot be bounded.
     /// @param i the control point
     /// @param[out] X,Y,W,H the rectangle, in window coordinates
     /// @return false, leaving the rectangle unset, when there is no such point or it cannot be
-    ///         bounded simply (its neighbourhood lies far outside the widget): the whole widget
-    ///         is then redrawn
+    ///         bounded simply (its neighbourhood lies far outside the widget)
     bool Drag_Bounds(std::uint16_t i, int& X, int& Y, int& W, int& H) const;
 
     /// @name Read-only views of the widget's state
@@ -90,9 +97,10 @@ class SplineWidget : public Fl_Widget {
 
     /// @return the edited curve, or null
     const CubicBspline* Spline() const { return spline; }
-    /// @return the drawing copy: the edited curve refined to DRAW_TOLERANCE at the last drawing
+    /// @return the drawing copy: the edited curve refined to DRAW_TOLERANCE, as of the last
+    ///         drawing and the drags since
     const CubicBspline& Refined() const;
-    /// @return true when the next drawing rebuilds the drawing copy
+    /// @return true when the next drawing makes the drawing copy anew
     bool Refine_Needed() const { return refine_needed; }
     /// @return true while the index numbers are shown ("l" switches)
     bool Show_Labels() const { return show_labels; }
@@ -102,29 +110,34 @@ class SplineWidget : public Fl_Widget {
     int Selected() const { return selected; }
     /// @}
 
-    /// The extremes of a run of points, in the curve's coordinates: left, top, right, bottom.
-    using Bounds = std::array<float, 4>;
-
   private:
     // Lets the tests read the caches, to check them against values computed from scratch.
     friend class SplineWidgetProbe;
 
+    struct LabelMetricsCache;
+
     bool Has_Curve() const;
-    // Rebuilds the drawing copy when an edit made it stale; true when its count changed.
-    bool Update_Refined();
-    static void Redraw_Later(void* widget);
+    // Makes the drawing copy and the block bounds anew when the curve changed as a whole.
+    void Refine_If_Needed();
+    // The numbers' font, selected and measured; measured again only in another graphics
+    // driver or font.
+    drawing::LabelMetrics Label_Metrics() const;
     int Press(int px, int py);
     int Release(int px, int py);
     // Puts the picked point at (px, py), in widget coordinates; false when none is picked.
     bool Move_Selected(int px, int py);
+    // Asks the toolkit to draw what a drag damaged.
+    void Apply_Drag_Damage(const drawing::DragDamage& damage);
     int Handle_Key(int key);
-    void Refine_Spline();
+    // One subdivision step of the edited curve ("r").
+    void Subdivide_Spline();
 
     CubicBspline* spline; // the edited curve; not owned
-    // The drawing copy of `spline`, brought up to date when refine_needed is set, and the
-    // bounds of the blocks of `spline`'s points.
+    // The drawing copy of `spline` and the bounds of the blocks of `spline`'s points: made anew
+    // in the next drawing while refine_needed is set, kept up to date by drags in between.
     std::unique_ptr<drawing::DrawingCopy> copy;
     std::unique_ptr<drawing::ControlBlocks> control_blocks;
+    std::unique_ptr<LabelMetricsCache> label_metrics;
     bool refine_needed;
     bool show_labels;
     bool show_polygon;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, skipping those already there.
-# Usage: bash tools/deps.sh run|test|fuzz|bench|docs|apidoc|package|fresh-root
+# Usage: bash tools/deps.sh run|test|fuzz|bench|docs|apidoc|package|install-check|fresh-root
 set -euo pipefail
 
 # FLTK comes from fltk-config (cmake/bspline-fltk.cmake), which libfltk1.3-dev ships; that
@@ -13,6 +13,8 @@ bench=(libbenchmark-dev)
 docs=(xvfb xauth xdotool imagemagick optipng python3-matplotlib)
 apidoc=(doxygen)
 package=(dpkg-dev file lintian desktop-file-utils mandoc pkgconf appstream git)
+# The installed example is run in an X server of its own.
+example_run=(xvfb xauth xdotool)
 fresh_root=(debootstrap)
 
 case "${1:-test}" in
@@ -23,8 +25,9 @@ bench) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
 docs) wanted=("${build[@]}" "${bench[@]}" "${docs[@]}") ;;
 apidoc) wanted=("${base[@]}" "${apidoc[@]}") ;;
 package) wanted=("${build[@]}" "${apidoc[@]}" "${package[@]}") ;;
+install-check) wanted=("${build[@]}" "${apidoc[@]}" "${package[@]}" "${example_run[@]}") ;;
 fresh-root) wanted=("${fresh_root[@]}") ;;
-*) echo "usage: $0 run|test|fuzz|bench|docs|apidoc|package|fresh-root" >&2; exit 2 ;;
+*) echo "usage: $0 run|test|fuzz|bench|docs|apidoc|package|install-check|fresh-root" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Proves the install and the Debian packages. Installs the release into a temporary prefix and
-# builds examples/ against it (find_package, both libraries); installs the curve library alone
-# into another prefix, checks that its target links nothing, moves it and builds against it
-# with find_package and with the relocatable pkg-config file; validates the installed desktop
+# builds examples/ against it (find_package, both libraries), running the window example in
+# Xvfb up to its "q"; installs the curve library alone into another prefix, checks that its
+# target links nothing, moves it and builds against it with find_package and with the
+# relocatable pkg-config file; validates the installed desktop
 # entry, manual page and AppStream metainfo; checks the API reference and its doc-base entry;
 # runs lintian --pedantic with info and experimental tags on the four packages, where any tag
 # fails; and checks each package's contents and dependencies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash tools/deps.sh install-check
 # The release build and the packages; the build tree is reused for the installs below.
 bash tools/package.sh
 readonly tree=build/package-tree debs=build/package
@@ -41,6 +43,20 @@ echo "installed into $prefix"
 build_examples "$prefix" "$work/cmake"
 [[ -x $work/cmake/spline_window ]] || fail "spline_window (bspline::widget) was not built"
 echo "find_package: spline_window built against bspline::widget"
+# "q" in the example calls the callback it gave the widget, which closes the window: the
+# program goes on, prints the curve's four points and ends with status 0.
+xvfb-run -a -s "-screen 0 640x480x24" bash -c '
+    "$1" >"$2" &
+    pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^SplineWidget example$" |
+        head -n 1)
+    [[ -n $window ]] || { kill "$pid"; exit 1; }
+    xdotool windowfocus --sync "$window" key q
+    wait "$pid"' _ "$work/cmake/spline_window" "$work/quit.out" ||
+    fail "spline_window did not end by itself after \"q\" with status 0"
+printf '100 100\n100 300\n300 100\n300 300\n' | diff -u - "$work/quit.out" ||
+    fail "spline_window did not print its curve after \"q\""
+echo "spline_window: \"q\" called its callback, the window closed and the program went on"
 
 # --- the curve library alone: no FLTK, relocatable ------------------------------------------
 curve_prefix=$work/curve-only

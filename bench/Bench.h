@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ constexpr const char* REAL = "real";
 // of the iterations' ratios of first to second.
 constexpr const char* BASELINE_SECONDS = "baseline_seconds";
 constexpr const char* RATIO = "ratio";
+// Counters of the window frames: the program's own CPU seconds per frame (not the X server's),
+// for the frame and for its replay, and the ratio of the two totals.
+constexpr const char* CPU_SECONDS = "cpu_seconds";
+constexpr const char* BASELINE_CPU_SECONDS = "baseline_cpu_seconds";
+constexpr const char* CPU_RATIO = "cpu_ratio";
 // Counters of the frames without a display: the seconds per frame of the drag step and of the
 // drawing, and the lines, circles and numbers drawn per frame.
 constexpr const char* STEP_SECONDS = "step_seconds";
@@ -49,6 +55,14 @@ using Clock = std::chrono::steady_clock;
 
 inline double Seconds_Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The CPU seconds that this process has used so far, all its threads: the X server's work is
+// not among them.
+inline double Process_Cpu_Seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The curve's count that a benchmark runs at.

@@ -15,6 +15,8 @@ namespace {
 
 // The target: a frame in a real window at most this many times the replay of its own calls.
 constexpr double WINDOW_TARGET = 1.1;
+// The window frame's own CPU time against its replay's.
+constexpr double WINDOW_CPU_TARGET = 1.2;
 // Growth is taken as linear up to this exponent: on a shared machine the larger count also
 // pays for caches that the smaller one fits in.
 constexpr double LINEAR_EXPONENT_LIMIT = 1.1;
@@ -117,18 +119,31 @@ void Print_Frame_Rows(const Results& results) {
     }
 }
 
-// Prints the window rows; returns the largest ratio, NAN when one is missing.
-double Print_Window_Rows(const Results& results) {
+// The largest ratios of the window rows: of the wall clock, and of the program's own CPU.
+struct WindowWorst {
+    double real = 0.0;
+    double cpu = 0.0;
+};
+
+// Prints the window rows; returns the largest ratios, NAN where one is missing.
+WindowWorst Print_Window_Rows(const Results& results) {
     using namespace bench_name;
-    std::printf("| frame        |  count |  window us |  replay us |  ratio |\n"
-                "|--------------|--------|------------|------------|--------|\n");
-    double worst = 0.0;
+    std::printf("| frame        |  count |  window us |  replay us |  ratio |     CPU us | replay "
+                "CPU us | CPU ratio |\n"
+                "|--------------|--------|------------|------------|--------|------------|--------"
+                "-------|-----------|\n");
+    WindowWorst worst;
     for (const int count : Bench_Counts()) {
-        const Pair pair = Paired(results, Key(WINDOW_FRAME, REAL, count));
-        worst = std::isnan(pair.ratio) ? NAN : std::max(worst, pair.ratio);
+        const std::string key = Key(WINDOW_FRAME, REAL, count);
+        const Pair pair = Paired(results, key);
+        const double cpu_ratio = Counter(results, key, CPU_RATIO);
+        worst.real = std::isnan(pair.ratio) ? NAN : std::max(worst.real, pair.ratio);
+        worst.cpu = std::isnan(cpu_ratio) ? NAN : std::max(worst.cpu, cpu_ratio);
         if (!std::isnan(pair.ratio))
-            std::printf("| %-12s | %6d | %10.1f | %10.1f | %5.2fx |\n", WINDOW_FRAME, count,
-                        pair.first, pair.second, pair.ratio);
+            std::printf("| %-12s | %6d | %10.1f | %10.1f | %5.2fx | %10.1f | %13.1f | %8.2fx |\n",
+                        WINDOW_FRAME, count, pair.first, pair.second, pair.ratio,
+                        Counter(results, key, CPU_SECONDS) * MICROSECONDS,
+                        Counter(results, key, BASELINE_CPU_SECONDS) * MICROSECONDS, cpu_ratio);
     }
     return worst;
 }
@@ -191,11 +206,12 @@ void Print_Table(const Results& results, bool with_window) {
         "frame: the same drag, then the whole widget drawn.\n\n");
     Print_Frame_Rows(results);
 
-    double window_worst = NAN;
+    WindowWorst window_worst{NAN, NAN};
     if (with_window) {
         std::printf("\nIn a real window under X (the drag event, Fl::flush drawing under the "
                     "damaged region, then\nXSync), paired with a replay of the same frame's "
-                    "recorded drawing calls under the same region:\n\n");
+                    "recorded drawing calls under the same region.\nCPU: the program's own CPU "
+                    "time per frame, not the X server's, and the ratio of the totals:\n\n");
         window_worst = Print_Window_Rows(results);
     }
 
@@ -214,11 +230,13 @@ void Print_Table(const Results& results, bool with_window) {
     }
 
     std::printf("\nTargets:\n");
-    if (with_window)
+    if (with_window) {
         std::printf("  drag frame in a real window <= %.1fx the replay of its calls at every "
                     "count: %s\n",
-                    WINDOW_TARGET, Verdict(window_worst, WINDOW_TARGET, "worst").c_str());
-    else
+                    WINDOW_TARGET, Verdict(window_worst.real, WINDOW_TARGET, "worst").c_str());
+        std::printf("  its own CPU <= %.1fx the replay's at every count: %s\n", WINDOW_CPU_TARGET,
+                    Verdict(window_worst.cpu, WINDOW_CPU_TARGET, "worst").c_str());
+    } else
         std::printf("  drag frame in a real window: not measured (no X display)\n");
     std::printf("  no growth faster than linear (exponent <= %.1f): %s\n", LINEAR_EXPONENT_LIMIT,
                 Verdict(worst_exponent, LINEAR_EXPONENT_LIMIT, "largest").c_str());

@@ -99,28 +99,38 @@ void Window_Real(benchmark::State& state) {
     widget.Set_Spline(&edited);
     Fl::flush();
     const DragStart start = Press_Middle(widget);
+    double cpu = 0.0;
+    double replay_cpu = 0.0;
     Run_Paired(
         state,
         [&](std::int64_t frame) {
             const Clock::time_point begin = Clock::now();
+            const double cpu_begin = Process_Cpu_Seconds();
             Fl::e_x = Drag_X(start, frame);
             Fl::e_y = start.y;
             widget.handle(FL_DRAG);
             Fl::flush();
             XSync(fl_display, False);
+            cpu += Process_Cpu_Seconds() - cpu_begin;
             return Seconds_Since(begin);
         },
         [&](std::int64_t frame) {
             const RecordedFrame& recorded = steady[frame % 2];
             const Clock::time_point begin = Clock::now();
+            const double cpu_begin = Process_Cpu_Seconds();
             window.make_current();
             fl_clip_region(X_Region(recorded.region, window));
             for (const std::function<void()>& call : recorded.calls)
                 call();
             fl_clip_region(nullptr);
             XSync(fl_display, False);
+            replay_cpu += Process_Cpu_Seconds() - cpu_begin;
             return Seconds_Since(begin);
         });
+    using benchmark::Counter;
+    state.counters[bench_name::CPU_SECONDS] = Counter(cpu, Counter::kAvgIterations);
+    state.counters[bench_name::BASELINE_CPU_SECONDS] = Counter(replay_cpu, Counter::kAvgIterations);
+    state.counters[bench_name::CPU_RATIO] = replay_cpu > 0.0 ? cpu / replay_cpu : 0.0;
     widget.handle(FL_RELEASE);
     widget.Set_Spline(nullptr);
     Fl::flush();

@@ -3,15 +3,16 @@
 #include "widget/FrameModel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
-#include <cstdio>
 
 namespace drawing {
 
 namespace {
 
 constexpr std::uint16_t POINT_DIM = 2; // drawing works on (x, y) points only
-constexpr int LABEL_TEXT_LENGTH = 12;  // room for any int in "%d", with its terminator
+// Room for an index number and its terminator.
+constexpr int LABEL_TEXT_LENGTH = LABEL_DIGITS + 1;
 // Lines are cut down to the widget grown by this much: their ends and caps stay out of sight.
 constexpr int LINE_FRAME_MARGIN = 4 * CIRCLE_SIZE;
 // No pixel is ever this: a line that matches nothing drawn yet.
@@ -116,8 +117,9 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
                 last_circle = circle;
             }
             if (scene.labels && Label_Box(metrics, i, px, py).Meets(visible)) {
+                // Without a format string to parse: dense curves draw thousands of numbers.
                 char text[LABEL_TEXT_LENGTH];
-                std::snprintf(text, sizeof text, "%d", static_cast<int>(i));
+                *std::to_chars(text, text + LABEL_DIGITS, i).ptr = '\0';
                 sink.Number(text, px, py);
             }
             // An edge joins the centres of two circles, one pixel wide.

@@ -1,8 +1,9 @@
 #ifndef TESTS_RECORDING_DRIVER_H
 #define TESTS_RECORDING_DRIVER_H
 
-// A graphics driver that draws nothing and records every call it receives, so that a test can
-// read a widget's drawing call by call without a display.
+// A graphics driver that draws nothing and records every drawing call it receives, so that a
+// test can read a widget's drawing call by call without a display. Queries (clip_box, text
+// measures) are answered, not recorded.
 
 #include <FL/Enumerations.H>
 #include <FL/Fl_Device.H>
@@ -41,7 +42,7 @@ class RecordingDriver : public Fl_Graphics_Driver {
     RecordingDriver(const RecordingDriver&) = delete;
     RecordingDriver& operator=(const RecordingDriver&) = delete;
 
-    // The calls that draw the curve: lines while the line width is the curve's.
+    // The line calls made while the line width was `width`: the curve's lines, given its width.
     std::vector<DrawCall> Lines(int width) const {
         std::vector<DrawCall> lines;
         int current = 0;
@@ -125,7 +126,8 @@ class RecordingDriver : public Fl_Graphics_Driver {
             unclipped.pop_back();
     }
     int not_clipped(int, int, int, int) override { return 1; }
-    // The given box, cut down to the region set with Limit_Clip when there is one.
+    // The given box, cut down to the rectangle set with Limit_Clip while one is set and no
+    // pushed push_no_clip lifts it. Clips pushed with push_clip are not applied.
     int clip_box(int x, int y, int w, int h, int& X, int& Y, int& W, int& H) override {
         X = x;
         Y = y;
@@ -142,8 +144,8 @@ class RecordingDriver : public Fl_Graphics_Driver {
 
   public:
     // Makes clip_box report drawing limited to the rectangle, as the toolkit's region of a
-    // window does when only part of it is to be redrawn, until a push_no_clip lifts it or
-    // Unlimit_Clip ends it.
+    // window does when only part of it is to be redrawn, until Unlimit_Clip ends it; a
+    // push_no_clip lifts it until its pop_clip.
     void Limit_Clip(int x, int y, int w, int h) {
         limited = true;
         limit[0] = x;
@@ -153,7 +155,6 @@ class RecordingDriver : public Fl_Graphics_Driver {
     }
     void Unlimit_Clip() { limited = false; }
 
-  protected:
   private:
     Fl_Graphics_Driver* previous;
     bool limited = false;

@@ -8,7 +8,6 @@
 #include <FL/Fl_Device.H>
 #include <FL/Fl_Group.H>
 
-#include <cmath>
 #include <random>
 #include <vector>
 
@@ -19,9 +18,9 @@ namespace {
 
 constexpr int EVENTS = 100000;
 constexpr int LAST_EVENT_CODE = 30;
-// Events between frames. Once a point has been dragged far outside the window, every frame
-// refines its drawing copy up to the count limit: frames are spaced so the storm stays quick
-// under the sanitizers.
+// Events between frames. The "r" key takes the curve up to 16,387 points, whose drawing copy
+// has twice as many samples for a frame to evaluate: frames are spaced so the storm stays
+// quick under the sanitizers.
 constexpr int DRAW_EVERY = 64;
 constexpr int VERIFY_EVERY = 100; // frames between full checks against a fresh refinement
 constexpr int CURVE_WIDTH = 4;

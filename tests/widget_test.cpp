@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -99,7 +98,7 @@ class WidgetTest : public ::testing::Test {
   protected:
     WidgetTest() { Fl_Group::current(nullptr); }
 
-    // The calls recorded since the last call of Frame, after drawing once.
+    // The calls that one drawing of the widget makes.
     std::vector<DrawCall> Frame(SplineWidget& widget) {
         driver.calls.clear();
         widget.draw();
@@ -605,10 +604,10 @@ TEST_F(WidgetTest, QuitCallsTheOwnersCallbackInstead) {
 // "r" reaches 2^14 + 3 points; the next step's drawing copy would need 65,539.
 constexpr int LARGEST_OPEN_COUNT = 16387;
 
-// Draws and checks what must hold at any count: the drawing copy within the 16-bit count, one
-// joined-up line per segment of it, no exception.
-// Draws a frame of the 800 by 600 widget at the origin: every line of the curve that shows is
-// drawn, in order, and the last sample lies inside the copy's range.
+// Draws a frame of the 800 by 600 widget at the origin, which must not throw, and checks its
+// curve lines against the polyline through the drawing copy's samples, computed apart from the
+// widget: every line that shows is drawn, in order (one reaching far out as its visible part),
+// and no line that is not one of them.
 void Expect_Whole_Curve_Drawn(SplineWidget& widget, RecordingDriver& driver) {
     driver.calls.clear();
     ASSERT_NO_THROW(widget.draw());

@@ -1,4 +1,4 @@
-// The benchmarks' tables: medians of the repetitions, ratios, growth and the window target.
+// The benchmarks' tables: medians of the repetitions, ratios, growth and the targets.
 
 #include "bench/Report.h"
 

@@ -2,8 +2,8 @@
 #define BENCH_REPORT_H
 
 // Collects the benchmark runs and prints them as tables of microseconds with each figure's
-// ratio to its baseline, the growth from 1027 to 16387 points, and the target of the window
-// frame.
+// ratio to its baseline, the growth from 1027 to 16387 points, and the targets: the window
+// frame's wall-clock and CPU ratios to its replay, and growth no faster than linear.
 
 #include <benchmark/benchmark.h>
 

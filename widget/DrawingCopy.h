@@ -66,8 +66,9 @@ class DrawingCopy {
     float tolerance;
     CubicBspline refined;
     std::vector<Bounds> sample_blocks;
-    // The count of the curve the copy was built from, and the number of subdivision steps it
-    // took (-1 for a copy that is that curve itself).
+    // The count of the curve the copy was made from, and the number of subdivision steps it
+    // took: 0 for a copy that is that curve itself, too dense to subdivide, and -1 before the
+    // first Refine.
     std::int32_t refined_from = 0;
     int refined_steps = -1;
 };

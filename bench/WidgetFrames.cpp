@@ -7,28 +7,14 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "bench/Bench.h"
-
 namespace {
 
-// The rectangle that the widget damages when point `index` moves from where it is now; empty
-// when the widget damages itself whole instead.
+// The drag damage rectangle of point `index` where it is now; empty when there is none.
 drawing::Box Drag_Box(const SplineWidget& widget, int index) {
     int x = 0, y = 0, w = 0, h = 0;
     if (!widget.Drag_Bounds(static_cast<std::uint16_t>(index), x, y, w, h))
         return drawing::Box{};
     return drawing::Box{x, y, x + w - 1, y + h - 1};
-}
-
-// The region that the widget's events damaged, as the toolkit keeps it: the whole widget, or
-// for a drag alone the rectangle where the dragged point's neighbourhood was (`before`) and
-// the one where it is now.
-ClipRegion Damaged_Region(const SplineWidget& widget, int index, const drawing::Box& before) {
-    ClipRegion region;
-    const drawing::Box after = Drag_Box(widget, index);
-    if ((widget.damage() & FL_DAMAGE_ALL) == 0 && !before.Empty() && !after.Empty())
-        region = ClipRegion{false, ClipRegion::MAX_BOXES, {before, after}};
-    return region;
 }
 
 } // namespace
@@ -48,29 +34,29 @@ int Drag_X(const DragStart& start, std::int64_t frame) {
     return start.x + (frame % 2 == 0 ? 1 : 0);
 }
 
-void First_Frame(SplineWidget& widget, NullDriver& driver) {
+void First_Frame(SplineWidget& widget, StandInDriver& driver) {
     widget.damage(FL_DAMAGE_ALL);
     driver.Start_Clip(ClipRegion{});
     widget.draw();
     widget.clear_damage();
 }
 
-double Widget_Frame(SplineWidget& widget, NullDriver& driver, int index, int x, int y,
-                    FrameKind kind, ClipRegion* damaged) {
+ClipRegion Widget_Frame(SplineWidget& widget, StandInDriver& driver, int index, int x, int y,
+                        FrameKind kind) {
+    // The region that the toolkit keeps of the event's damage: the whole widget, or for drag
+    // damage alone the rectangles where the point's neighbourhood was and where it is now.
     const drawing::Box before = Drag_Box(widget, index);
     Fl::e_x = x;
     Fl::e_y = y;
-    const Clock::time_point handle_start = Clock::now();
     widget.handle(FL_DRAG);
-    const double handle_seconds = Seconds_Since(handle_start);
     if (kind == FrameKind::FULL)
         widget.damage(FL_DAMAGE_ALL);
-    const ClipRegion region = Damaged_Region(widget, index, before);
-    if (damaged != nullptr)
-        *damaged = region;
+    ClipRegion region;
+    const drawing::Box after = Drag_Box(widget, index);
+    if ((widget.damage() & FL_DAMAGE_ALL) == 0 && !before.Empty() && !after.Empty())
+        region = ClipRegion{false, ClipRegion::MAX_BOXES, {before, after}};
     driver.Start_Clip(region);
-    const Clock::time_point draw_start = Clock::now();
     widget.draw();
     widget.clear_damage();
-    return handle_seconds + Seconds_Since(draw_start);
+    return region;
 }

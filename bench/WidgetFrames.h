@@ -3,11 +3,11 @@
 
 // The real SplineWidget driven through frames as the toolkit drives it, without a display: a
 // press on a control point, drag events, and draw() under the region that each event damaged,
-// into a NullDriver (or a RecordingDriver) that keeps the clip as the real driver does.
+// into a stand-in graphics driver that keeps the clip as the real driver does.
 
 #include <cstdint>
 
-#include "bench/Drivers.h"
+#include "tests/StandInDriver.h"
 #include "widget/SplineWidget.h"
 
 // Where a drag starts: the control point that a press at (x, y) picks.
@@ -27,12 +27,10 @@ int Drag_X(const DragStart& start, std::int64_t frame);
 enum class FrameKind { DRAG, FULL };
 
 // The first frame of a widget just made: all of it, as when its window is shown.
-void First_Frame(SplineWidget& widget, NullDriver& driver);
+void First_Frame(SplineWidget& widget, StandInDriver& driver);
 // One frame: the drag event of point `index` to (x, y), then draw() under the region that the
-// event damaged (or the whole widget), then the damage cleared. Returns the seconds of handle()
-// and draw() alone: working out the damaged region stands for the toolkit's own work. The
-// region is stored in `damaged` when given.
-double Widget_Frame(SplineWidget& widget, NullDriver& driver, int index, int x, int y,
-                    FrameKind kind, ClipRegion* damaged = nullptr);
+// event damaged (or the whole widget), then the damage cleared. Returns the region.
+ClipRegion Widget_Frame(SplineWidget& widget, StandInDriver& driver, int index, int x, int y,
+                        FrameKind kind);
 
 #endif

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
-#include <FL/Fl_Device.H>
 #include <FL/Fl_Group.H>
 
 #include <random>
 #include <vector>
 
 #include "CurveLines.h"
+#include "StandInDriver.h"
 #include "widget/SplineWidget.h"
 
 namespace {
@@ -25,41 +25,6 @@ constexpr int DRAW_EVERY = 64;
 constexpr int VERIFY_EVERY = 100; // frames between full checks against a fresh refinement
 constexpr int CURVE_WIDTH = 4;
 constexpr int FAR = 30000; // pointer positions far outside the window reach this
-
-// Keeps only what the storm checks: the curve's vertices of the last frame and a count of
-// the calls that draw nothing expected.
-class VertexDriver : public Fl_Graphics_Driver {
-  public:
-    std::vector<int> vertices; // x0, y0, x1, y1 of each curve line, in order
-    int unexpected = 0;
-
-    VertexDriver() : previous(fl_graphics_driver) { fl_graphics_driver = this; }
-    ~VertexDriver() override { fl_graphics_driver = previous; }
-    VertexDriver(const VertexDriver&) = delete;
-    VertexDriver& operator=(const VertexDriver&) = delete;
-
-  protected:
-    void line_style(int, int w, char*) override { width = w; }
-    void line(int x, int y, int x1, int y1) override {
-        if (width == CURVE_WIDTH)
-            vertices.insert(vertices.end(), {x, y, x1, y1});
-    }
-    void rectf(int, int, int, int) override { vertices.clear(); }
-    void arc(int, int, int, int, double, double) override {}
-    void draw(const char*, int, int, int) override {}
-    void push_clip(int, int, int, int) override {}
-    void pop_clip() override {}
-    void color(Fl_Color c) override { Fl_Graphics_Driver::color(c); }
-    void font(Fl_Font face, Fl_Fontsize size) override { Fl_Graphics_Driver::font(face, size); }
-    void line(int, int, int, int, int, int) override { ++unexpected; }
-    void rect(int, int, int, int) override { ++unexpected; }
-    void point(int, int) override { ++unexpected; }
-    void circle(double, double, double) override { ++unexpected; }
-
-  private:
-    Fl_Graphics_Driver* previous;
-    int width = 0;
-};
 
 // The lines a frame must draw: those of a fresh refinement of the edited curve.
 LineCoordinates Expected_Vertices(const CubicBspline& edited) {
@@ -115,7 +80,7 @@ TEST(WidgetStorm, RandomEventsNeverBreakTheEditor) {
     constexpr int WIDTH = 800;
     constexpr int HEIGHT = 600;
     Fl_Group::current(nullptr);
-    VertexDriver driver;
+    StandInDriver driver;
     CubicBspline curve(2, false);
     for (const float p : {150.0f, 450.0f}) {
         const float left[2] = {200, p};
@@ -143,25 +108,28 @@ TEST(WidgetStorm, RandomEventsNeverBreakTheEditor) {
 
         if (e % DRAW_EVERY != 0 || widget.damage() == 0)
             continue;
+        driver.calls.clear();
         ASSERT_NO_THROW(widget.draw()) << "event " << e;
         widget.clear_damage();
         ++frames;
         const CubicBspline& copy = widget.Refined();
         ASSERT_LE(copy.Num_Controls(), CubicBspline::MAX_CONTROLS);
-        ASSERT_LE(driver.vertices.size(), 4u * (copy.Num_Controls() - 3)) << "event " << e;
+        const LineCoordinates drawn = driver.Line_Ends(CURVE_WIDTH);
+        ASSERT_LE(drawn.size(), 4u * (copy.Num_Controls() - 3)) << "event " << e;
         if (frames % VERIFY_EVERY == 0) {
-            ASSERT_TRUE(
-                Shows_Every_Visible_Line(driver.vertices, Expected_Vertices(curve), WIDTH, HEIGHT))
+            ASSERT_TRUE(Shows_Every_Visible_Line(drawn, Expected_Vertices(curve), WIDTH, HEIGHT))
                 << "event " << e;
         }
     }
-    EXPECT_EQ(driver.unexpected, 0);
+    EXPECT_EQ(driver.Unexpected(), 0);
     EXPECT_GT(frames, EVENTS / DRAW_EVERY / 4);
     // The storm reached the largest count the keys allow.
     EXPECT_EQ(count, 16387);
     widget.redraw();
+    driver.calls.clear();
     widget.draw();
-    EXPECT_TRUE(Shows_Every_Visible_Line(driver.vertices, Expected_Vertices(curve), WIDTH, HEIGHT));
+    EXPECT_TRUE(Shows_Every_Visible_Line(driver.Line_Ends(CURVE_WIDTH), Expected_Vertices(curve),
+                                         WIDTH, HEIGHT));
     EXPECT_EXIT(
         {
             Fl::e_keysym = 'q';

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "CurveLines.h"
-#include "RecordingDriver.h"
+#include "StandInDriver.h"
 #include "WidgetCaches.h"
 #include "widget/SplineWidget.h"
 
@@ -105,7 +105,7 @@ class WidgetTest : public ::testing::Test {
         return driver.calls;
     }
 
-    RecordingDriver driver; // installed before any widget exists: the constructor sets a font
+    StandInDriver driver; // installed before any widget exists: the constructor sets a font
 };
 
 std::vector<DrawCall> Slice(const std::vector<DrawCall>& calls, std::size_t from,
@@ -608,14 +608,11 @@ constexpr int LARGEST_OPEN_COUNT = 16387;
 // curve lines against the polyline through the drawing copy's samples, computed apart from the
 // widget: every line that shows is drawn, in order (one reaching far out as its visible part),
 // and no line that is not one of them.
-void Expect_Whole_Curve_Drawn(SplineWidget& widget, RecordingDriver& driver) {
+void Expect_Whole_Curve_Drawn(SplineWidget& widget, StandInDriver& driver) {
     driver.calls.clear();
     ASSERT_NO_THROW(widget.draw());
-    LineCoordinates drawn;
-    for (const DrawCall& line : driver.Lines(CURVE_WIDTH))
-        for (const double v : line.args)
-            drawn.push_back(static_cast<int>(v));
-    EXPECT_TRUE(Shows_Every_Visible_Line(drawn, Sample_Lines(widget.Refined()), 800, 600));
+    EXPECT_TRUE(Shows_Every_Visible_Line(driver.Line_Ends(CURVE_WIDTH),
+                                         Sample_Lines(widget.Refined()), 800, 600));
 }
 
 TEST_F(WidgetTest, RefineStopsWhereTheDrawingCopyWouldOverflow) {

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs them: the curve model's arithmetic beside flat
-# baselines, the widget's drag and full frames without a display beside the same frames made
-# from its drawing pieces, and a drag frame in a real X window (under xvfb-run when no display
-# is set) beside a replay of its drawing calls. Prints tables of figures and ratios, then the
-# CPU time that one drag event costs the real program and the X server (tools/drag-cost.sh).
+# Builds the benchmarks in Release and runs them: the curve model's arithmetic, the widget's
+# drag and full frames without a display, and a drag frame in a real X window (under xvfb-run
+# when no display is set) beside a replay of its drawing calls. Google Benchmark prints the
+# medians, spreads and growth fits and writes its JSON to build/bench/bench.json (or where
+# --benchmark_out says), from which tools/bench_targets.py checks the targets. Then the CPU
+# time that one drag event costs the real program and the X server (tools/drag-cost.sh).
 # Extra arguments go to the benchmark program (Google Benchmark's --benchmark_* options).
 #
 # A timing never fails this script: only a failed build, or a benchmark that fails its own
-# check (the widget and its drawing pieces drawing different frames), does.
+# check (a drawing call of a kind the widget never makes), does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh bench
@@ -15,14 +16,21 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench --target bspline_bench bspline -j "$(nproc)" >/dev/null
 
 # Short runs, repeated and shuffled so that a burst of load on a shared machine falls on few
-# of them; the table takes the median of the repetitions.
-args=(--benchmark_min_time=0.05 --benchmark_repetitions=5
-    --benchmark_enable_random_interleaving=true --benchmark_color=false "$@")
+# of them; only the statistics of the repetitions are shown.
+json=build/bench/bench.json
+args=(--benchmark_min_time=0.05 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+    --benchmark_enable_random_interleaving=true --benchmark_color=false
+    --benchmark_out="$json" --benchmark_out_format=json "$@")
+for arg in "$@"; do
+    [[ $arg != --benchmark_out=* ]] || json=${arg#--benchmark_out=}
+done
 if [[ -n "${DISPLAY:-}" ]]; then
     build/bench/bench/bspline_bench "${args[@]}"
 else
     xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench/bspline_bench "${args[@]}"
 fi
+echo
+python3 tools/bench_targets.py "$json"
 
 # What a drag event costs the program and the X server in CPU time, in a real window: with the
 # numbers shown, as the editor starts, and hidden with "l".

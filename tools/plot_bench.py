@@ -4,11 +4,11 @@ Usage: python3 tools/plot_bench.py BENCH_JSON OUTPUT_PNG
 
 BENCH_JSON is what bspline_bench writes with --benchmark_out=FILE --benchmark_out_format=json,
 run with repetitions. The plot shows, against the number of control points of the edited curve:
-the real widget's drag frame into a graphics driver that does nothing, beside the same frame
-made straight from the widget's drawing pieces into a sink that does nothing, and the widget's
-drag frame in a real window under X beside the replay of its own recorded drawing calls. Each
-line goes through the medians of the repetitions; a bar spans the fastest to the slowest
-repetition. The title gives the date and the machine from the JSON's own context.
+the real widget's drag frame into a stand-in graphics driver that draws nothing, and its drag
+frame in a real window under X beside the replay of its own recorded drawing calls. Each line
+goes through the medians of the repetitions; a bar spans the fastest to the slowest repetition
+(the min and max statistics). The title gives the date and the machine from the JSON's own
+context.
 """
 
 import collections
@@ -21,48 +21,42 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402 (the backend is chosen first)
 
-# (benchmark family, value taken from each run, label, colour, marker). The paired benchmarks
-# time their second half themselves and report its seconds per frame as a counter.
+# (benchmark family, value taken from each run, label, colour, marker). The window benchmark
+# times the replay itself and reports its seconds per frame as a counter.
 SERIES = [
-    ("drag frame/widget", "time", "drag frame (widget, null graphics driver)", "#d62728", "o"),
-    ("drag frame/widget", "baseline_seconds", "same frame from the drawing pieces, null sink",
-     "#ff9896", "s"),
-    ("window frame/real", "time", "drag frame (widget, real X window)", "#1f77b4", "o"),
-    ("window frame/real", "baseline_seconds", "replay of that frame's drawing calls", "#aec7e8",
-     "s"),
+    ("drag frame", "time", "drag frame (widget, stand-in graphics driver)", "#d62728", "o"),
+    ("window frame", "time", "drag frame (widget, real X window)", "#1f77b4", "o"),
+    ("window frame", "replay_seconds", "replay of that frame's drawing calls", "#aec7e8", "s"),
 ]
+STATISTICS = ("median", "min", "max")
 
 TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def family_and_count(run_name):
-    """'drag frame/widget/1027/manual_time' -> ('drag frame/widget', 1027)."""
-    parts = run_name.split("/")
-    return "/".join(parts[:2]), int(parts[2])
+    """'window frame/1027/min_time:0.400/manual_time' -> ('window frame', 1027)."""
+    family, count = run_name.split("/")[:2]
+    return family, int(count)
 
 
 def seconds(run, value):
-    if value == "baseline_seconds":
-        return run["baseline_seconds"]
-    return run["real_time"] * TIME_UNITS[run["time_unit"]]
+    if value == "time":
+        return run["real_time"] * TIME_UNITS[run["time_unit"]]
+    return run[value]
 
 
 def collect(benchmarks):
-    """{(family, value): {count: [seconds of every repetition]}}, and the same for medians."""
-    samples = collections.defaultdict(lambda: collections.defaultdict(list))
-    medians = collections.defaultdict(dict)
+    """{statistic: {(family, value): {count: seconds}}} for the median, min and max."""
+    figures = {statistic: collections.defaultdict(dict) for statistic in STATISTICS}
     for run in benchmarks:
-        if run.get("error_occurred"):
+        statistic = run.get("aggregate_name")
+        if run.get("error_occurred") or statistic not in STATISTICS:
             continue
         family, count = family_and_count(run["run_name"])
         for wanted_family, value, *_ in SERIES:
-            if family != wanted_family:
-                continue
-            if run["run_type"] == "iteration":
-                samples[(family, value)][count].append(seconds(run, value))
-            elif run.get("aggregate_name") == "median":
-                medians[(family, value)][count] = seconds(run, value)
-    return samples, medians
+            if family == wanted_family:
+                figures[statistic][(family, value)][count] = seconds(run, value)
+    return figures
 
 
 def title(context):
@@ -78,7 +72,8 @@ def main(argv):
         sys.exit("usage: plot_bench.py BENCH_JSON OUTPUT_PNG")
     with open(argv[1], encoding="utf-8") as file:
         report = json.load(file)
-    samples, medians = collect(report["benchmarks"])
+    figures = collect(report["benchmarks"])
+    medians = figures["median"]
     if not medians:
         sys.exit("plot_bench.py: no median of a drag frame in " + argv[1] +
                  " (run with --benchmark_repetitions of 2 or more)")
@@ -92,8 +87,8 @@ def main(argv):
         xs = sorted(points)
         counts.update(xs)
         ys = [points[x] * 1e6 for x in xs]
-        low = [y - min(samples[(family, value)][x]) * 1e6 for x, y in zip(xs, ys)]
-        high = [max(samples[(family, value)][x]) * 1e6 - y for x, y in zip(xs, ys)]
+        low = [y - figures["min"][(family, value)][x] * 1e6 for x, y in zip(xs, ys)]
+        high = [figures["max"][(family, value)][x] * 1e6 - y for x, y in zip(xs, ys)]
         axes.errorbar(xs, ys, yerr=[low, high], label=label, color=colour, marker=marker,
                       markersize=5, capsize=3, linewidth=1.5)
     axes.set_xscale("log")

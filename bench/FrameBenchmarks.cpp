@@ -1,0 +1,70 @@
+// Drag and full frames of the real SplineWidget without a display: its drag event, then its
+// drawing into a stand-in graphics driver that only counts what it is sent, under the region
+// that the event damaged (drag frame) or whole (full frame); and the drag step alone, the
+// toolkit-free part of the drag event that moves the point and says what to redraw.
+
+#include "bench/Bench.h"
+#include "bench/WidgetFrames.h"
+#include "widget/ControlBlocks.h"
+#include "widget/DragDamage.h"
+#include "widget/DrawingCopy.h"
+
+namespace {
+
+void Run_Frames(benchmark::State& state, FrameKind kind) {
+    StandInDriver driver(StandInDriver::Keep::COUNT, HELVETICA_12_LIKE);
+    CubicBspline edited = Edited_Curve(Count(state));
+    // Made after the driver is installed: its constructor selects a font through it.
+    SplineWidget widget(0, 0, WIDGET_WIDTH, WIDGET_HEIGHT, nullptr, &edited);
+    First_Frame(widget, driver);
+    const DragStart start = Press_Middle(widget);
+    const std::int64_t drawn_before = driver.Drawn();
+    std::int64_t frame = 0;
+    for (auto _ : state)
+        Widget_Frame(widget, driver, start.index, Drag_X(start, frame++), start.y, kind);
+    if (driver.Unexpected() != 0)
+        state.SkipWithError("the widget made drawing calls of a kind it never makes");
+    // Lines, circles and numbers sent per frame.
+    state.counters["calls"] = benchmark::Counter(static_cast<double>(driver.Drawn() - drawn_before),
+                                                 benchmark::Counter::kAvgIterations);
+    state.SetComplexityN(Count(state));
+}
+
+void Drag_Frame(benchmark::State& state) { Run_Frames(state, FrameKind::DRAG); }
+
+void Full_Frame(benchmark::State& state) { Run_Frames(state, FrameKind::FULL); }
+
+// Drag_Control on the middle point, one pixel right and back, on the state that a widget keeps
+// after its first frame.
+void Drag_Step(benchmark::State& state) {
+    CubicBspline edited = Edited_Curve(Count(state));
+    drawing::DrawingCopy copy(TOLERANCE);
+    drawing::ControlBlocks controls;
+    copy.Refine(edited);
+    controls.Rebuild(edited);
+    const drawing::DragTarget target{edited,
+                                     copy,
+                                     controls,
+                                     false,
+                                     drawing::LabelMetrics{HELVETICA_12_LIKE.char_width,
+                                                           HELVETICA_12_LIKE.ascent,
+                                                           HELVETICA_12_LIKE.descent},
+                                     drawing::Box{0, 0, WIDGET_WIDTH - 1, WIDGET_HEIGHT - 1}};
+    const std::int32_t middle = edited.Num_Controls() / 2;
+    float point[2];
+    edited.C(static_cast<std::uint16_t>(middle), point);
+    std::int64_t step = 0;
+    for (auto _ : state) {
+        const float to[2] = {point[0] + static_cast<float>(step++ % 2), point[1]};
+        benchmark::DoNotOptimize(drawing::Drag_Control(target, middle, to));
+    }
+    state.SetComplexityN(Count(state));
+}
+
+} // namespace
+
+void Register_Frame_Benchmarks() {
+    Register("drag frame", Drag_Frame);
+    Register("full frame", Full_Frame);
+    Register("drag step", Drag_Step);
+}

@@ -17,6 +17,14 @@
 // It also fails when the drags could pass without testing anything: when most of them did not
 // change the picture, or when at 4, 35 or 1027 points none of them changed the drawing copy's
 // count (the case where the program must draw the whole widget after all).
+//
+// What only this check catches, beside the in-process property test of the partial redraw
+// (redraw_property_test.cpp): faults of the shipped program as a whole, in its own window as
+// main makes it, and of the way events really reach it: pointer motions queued by the X
+// server and taken by the toolkit's own event loop (several motions may arrive between two
+// drawings), the pointer grab that keeps a drag going beyond the window's edge, and the full
+// redraw that the X server's exposure asks for. The property test injects its events into the
+// toolkit's state and cannot see these.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

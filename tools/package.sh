@@ -6,8 +6,10 @@
 # it).
 #
 # The packages are reproducible: every time stamp in them is SOURCE_DATE_EPOCH, taken from the
-# last commit unless the caller sets it (from the changelog's date outside a git checkout), so
-# two builds of one commit give the same bytes wherever the sources lie (tools/repro-check.sh).
+# last commit unless the caller sets it (from the changelog's date outside a git checkout), and
+# each Installed-Size is dpkg's figure from the files (packaging/deb-installed-size.cmake), so
+# two builds of one commit give the same bytes wherever the sources lie, on whatever filesystem
+# (tools/repro-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh package

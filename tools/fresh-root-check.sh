@@ -10,18 +10,27 @@
 #   3. in the first root, all four packages installed and examples/ built against them, widget
 #      included.
 # Prints apt-get's summary of each install. Needs root, network access to Debian's archive and
-# about 2 GB in the work folder; the roots are removed afterwards. It runs the lines of
-# docs/install.md rather than a preset, since those lines are what it checks.
-# Usage: bash tools/fresh-root-check.sh [WORK]   (default: a new temporary folder)
+# about 2 GB in the work folder, on a filesystem where the roots can have device files and
+# programs (debootstrap refuses one mounted nodev or noexec, as /tmp often is: a tmpfs mounted
+# so by systemd); the roots are removed afterwards. It runs the lines of docs/install.md rather
+# than a preset, since those lines are what it checks.
+# Usage: bash tools/fresh-root-check.sh [WORK]   (default: a new folder in /var/tmp)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ $(id -u) -eq 0 ]] || { echo "fresh-root-check: run this as root (chroot)" >&2; exit 1; }
-bash tools/deps.sh fresh-root
-bash tools/package.sh >/dev/null
 
-work=${1:-$(mktemp -d)}
+work=${1:-/var/tmp}
 mkdir -p "$work"
 work=$(realpath "$work")
+if [[ ,$(findmnt --noheadings --output OPTIONS --target "$work"), =~ ,(nodev|noexec), ]]; then
+    echo "fresh-root-check: $work is on a filesystem mounted ${BASH_REMATCH[1]}" \
+        "($(findmnt --noheadings --output TARGET --target "$work")), where debootstrap cannot" \
+        "make a root; give a folder on another: bash $0 FOLDER" >&2
+    exit 1
+fi
+[[ -n ${1:-} ]] || work=$(mktemp -d -p "$work" fresh-root-check.XXXXXX)
+bash tools/deps.sh fresh-root
+bash tools/package.sh >/dev/null
 trap 'rm -rf "$work/base" "$work/program" "$work/curve"' EXIT
 expected=$PWD/examples/curve_points.expected
 

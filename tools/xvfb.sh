@@ -1,18 +1,27 @@
 # shellcheck shell=bash
-# Sourced by the scripts that run the editor in an X server of its own (Xvfb): starting the
-# server and the editor, finding and capturing the editor's window, and cleaning up.
+# Sourced by the scripts and tests that run the editor in an X server of its own (Xvfb) where
+# xvfb-run does not fit (a chosen screen, a server without an extension, several servers
+# started at once): starting the server and the editor, finding and capturing the editor's
+# window, and cleaning up.
 #
 # begin_session: makes the temporary folder $work and sets the traps that, however the script
 # ends, stop the editor and the server and remove the folder. Call it first.
 #
-# start_xvfb SECONDS: starts an X server (Xvfb) on a display number that it picks itself,
-# keeping its log and display number in $work, waits up to SECONDS for it to accept clients,
-# and points DISPLAY at it. Sets xvfb_pid. Returns 1, with the server's log on stderr, when it
-# does not start in time.
+# start_xvfb SECONDS [SCREEN [SERVER_ARGUMENT...]]: starts an X server (Xvfb) with one screen
+# of SCREEN (WIDTHxHEIGHTxDEPTH; by default larger than the editor's window wherever it is
+# placed, as a capture needs the whole window on the screen) and any further arguments, such as
+# -extension DOUBLE-BUFFER to leave that extension out. The server picks its display number
+# itself (-displayfd), so servers started at once never take the same one. Keeps the server's
+# log and display number in $session_dir ($work unless set), waits up to SECONDS for it to
+# accept clients, and points DISPLAY at it. Sets xvfb_pid. Returns 1, with the server's log on
+# stderr, when it does not start in time.
 #
-# start_editor PROGRAM SECONDS: starts the editor PROGRAM, its output going to
-# $work/program.log, waits up to SECONDS for its window and gives that the keyboard. Sets
-# program_pid and window. Returns 1, with the program's log on stderr, when no window appears.
+# start_window_program SECONDS COMMAND...: starts COMMAND (the editor, or a tool that runs it),
+# its output going to $session_dir/program.log, and waits up to SECONDS for the editor's
+# window. Sets program_pid and window. Returns 1, with the program's log on stderr, when no
+# window appears.
+#
+# start_editor PROGRAM SECONDS: start_window_program, then gives the window the keyboard.
 #
 # stop_editor: stops the editor that start_editor started, if it still runs.
 #
@@ -44,27 +53,35 @@ end_session() {
 }
 
 start_xvfb() {
-    local seconds=$1
-    # The screen is larger than the window wherever it is placed: a capture needs the whole
-    # window on it.
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    local seconds=$1 screen=${2:-1600x1200x24} dir=${session_dir:-$work}
+    shift $(($# < 2 ? $# : 2))
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$dir/display" \
+        2>"$dir/xvfb.log" &
     xvfb_pid=$!
     local deadline=$((SECONDS + seconds))
-    until grep -qs '^[0-9]' "$work/display"; do
-        ((SECONDS < deadline)) || { cat "$work/xvfb.log" >&2; return 1; }
+    until grep -qs '^[0-9]' "$dir/display"; do
+        if ((SECONDS >= deadline)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            cat "$dir/xvfb.log" >&2
+            return 1
+        fi
         sleep 0.1
     done
-    DISPLAY=:$(head -n 1 "$work/display")
+    DISPLAY=:$(head -n 1 "$dir/display")
     export DISPLAY
 }
 
-start_editor() {
-    local program=$1 seconds=$2
-    "$program" >"$work/program.log" 2>&1 &
+start_window_program() {
+    local seconds=$1 dir=${session_dir:-$work}
+    shift
+    "$@" >"$dir/program.log" 2>&1 &
     program_pid=$!
     window=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^B-spline$' |
         head -n 1) || true
-    [[ -n $window ]] || { cat "$work/program.log" >&2; return 1; }
+    [[ -n $window ]] || { cat "$dir/program.log" >&2; return 1; }
+}
+
+start_editor() {
+    start_window_program "$2" "$1" || return 1
     # Without a window manager nobody else gives the window the keyboard.
     xdotool windowfocus --sync "$window"
 }

@@ -12,9 +12,6 @@ readonly case_name=$1 program=$2 xprobe=$3 redraw_check=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 readonly here
 readonly out=$PWD/e2e-out/$case_name
-# Larger than the window wherever the server places it: a capture needs the whole window on
-# the screen.
-readonly screen=1600x1200x24
 # Seconds to wait for a window, a redraw or an exit. Generous, because the program may run
 # under AddressSanitizer or valgrind; every wait polls and ends as soon as its condition holds.
 wait_seconds=30
@@ -27,7 +24,10 @@ mkdir -p "$out"
 # own are not the program's.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-xvfb_pid='' program_pid='' window=''
+# The X server and the program come from the shared helpers, with their logs kept in $out.
+# shellcheck source=tools/xvfb.sh
+source "$here/../../tools/xvfb.sh"
+session_dir=$out
 
 cleanup() {
     [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
@@ -53,22 +53,10 @@ poll() {
     done
 }
 
-# Starts Xvfb on a display number that it picks itself and points DISPLAY at it.
-start_x() {
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-    xvfb_pid=$!
-    poll grep -qs '^[0-9]' "$out/display" || fail "Xvfb did not start (see xvfb.log)"
-    DISPLAY=:$(head -n 1 "$out/display")
-    export DISPLAY
-}
-
 # Starts the program (with any arguments given) and waits for its window.
 start_program() {
-    "$@" >"$out/program.log" 2>&1 &
-    program_pid=$!
-    window=$(timeout "$wait_seconds" xdotool search --sync --onlyvisible --name '^B-spline$' |
-        head -n 1) || true
-    [[ -n $window ]] || fail "no window titled B-spline appeared"
+    start_window_program "$wait_seconds" "$@" 2>/dev/null ||
+        fail "no window titled B-spline appeared"
 }
 
 # Gives the window the keyboard focus; without a window manager nobody else does.
@@ -302,7 +290,7 @@ check_redraw() {
         fail "the redraw check failed"
 }
 
-start_x
+start_xvfb "$wait_seconds" 2>/dev/null || fail "Xvfb did not start (see xvfb.log)"
 case $case_name in
 window) check_window ;;
 pixels) check_pixels ;;

@@ -8,6 +8,7 @@
 
 #include "WidgetCaches.h"
 #include "curve/CubicBspline.h"
+#include "curve_testing.h"
 #include "widget/ControlBlocks.h"
 #include "widget/DragDamage.h"
 #include "widget/DrawingCopy.h"
@@ -21,15 +22,6 @@ using drawing::DragDamage;
 constexpr float TOLERANCE = 0.5f;
 constexpr drawing::LabelMetrics METRICS{7, 11, 3};
 constexpr Box WIDGET{10, 20, 809, 619};
-
-CubicBspline Curve_Of(const std::vector<std::pair<float, float>>& points, bool loop = false) {
-    CubicBspline curve(2, loop);
-    for (const auto& [x, y] : points) {
-        const float p[2] = {x, y};
-        curve.Append_Control(p);
-    }
-    return curve;
-}
 
 // A widget's drawing state without the widget, as after its first whole frame.
 struct Editor {
@@ -66,7 +58,7 @@ struct Editor {
 // reaches far out.
 TEST(DragDamage, TheBoxHoldsTheNeighbourhoodAndTheNumber) {
     const CubicBspline curve =
-        Curve_Of({{100, 100}, {120, 110}, {140, 90}, {160, 100}, {180, 95}, {200, 100}});
+        Make_Curve({{100, 100}, {120, 110}, {140, 90}, {160, 100}, {180, 95}, {200, 100}}, false);
     const std::optional<Box> small = drawing::Drag_Damage_Box(curve, 3, METRICS, 10, 20);
     ASSERT_TRUE(small.has_value());
     // Points 0 to 5 span x 100..200 and y 90..110, drawn at (10, 20), with room for circles.
@@ -151,7 +143,7 @@ TEST(DragDamage, TheStepSaysWhatToDrawAndKeepsTheCachesCurrent) {
 
 // A move that changes how often the copy is subdivided moves every sample: the whole widget.
 TEST(DragDamage, ACopyOfAnotherCountRedrawsTheWholeWidget) {
-    Editor editor(Curve_Of({{200, 150}, {200, 450}, {600, 150}, {600, 450}}));
+    Editor editor(Make_Curve(START_POINTS, false));
     const int count = editor.copy.Curve().Num_Controls();
     // Nearly in line with its neighbours, point 1 needs one subdivision step less.
     EXPECT_EQ(editor.Drag(1, 600, 200).extent, DragDamage::Extent::WHOLE_WIDGET);

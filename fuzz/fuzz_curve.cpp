@@ -1,12 +1,13 @@
 // Coverage-guided fuzzer for CubicBspline.
 //
-// The input is a script of operations on a few curves. Beside every curve the fuzzer keeps a
-// plain model of what it must hold (dim, loop and the points), applies each operation to both,
-// and aborts as soon as the curve and the model disagree: a count that changed when it should
-// not, a point that is not bit for bit what was stored, an error thrown when none was due (or
-// none thrown when one was), an error with a wrong text, or a refinement that changed the shape
-// of the curve. AddressSanitizer and UBSan watch the curve's memory and arithmetic meanwhile, and
-// the leak check sees every GenericException released.
+// The input is a script of operations on a few curves, read through libFuzzer's
+// FuzzedDataProvider: an operation, then what it needs (a slot, an index, points). Beside every
+// curve the fuzzer keeps a plain model of what it must hold (dim, loop and the points), applies
+// each operation to both, and aborts as soon as the curve and the model disagree: a count that
+// changed when it should not, a point that is not bit for bit what was stored, an error thrown when
+// none was due (or none thrown when one was), an error with a wrong text, or a refinement that
+// changed the shape of the curve. AddressSanitizer and UBSan watch the curve's memory and
+// arithmetic meanwhile, and the leak check sees every GenericException released.
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <fuzzer/FuzzedDataProvider.h>
 
 #include "curve/CubicBspline.h"
 
@@ -36,6 +39,8 @@ constexpr int SLOTS = 3;
 constexpr int MAX_DIM = 4;
 // Appends per input: large curves come from refinement, which is cheap per point.
 constexpr int MAX_APPENDS = 256;
+// Index() counts at most this far from either end of a curve.
+constexpr int MAX_NEAR = 63;
 // Points per curve built from input bytes by the constructor from parts.
 constexpr int MAX_PARTS = 16;
 // Work per input, counted in points built or compared, so that one execution stays short even
@@ -103,64 +108,48 @@ template <typename Operation> bool Throws(Operation&& operation, const char* mes
     return false;
 }
 
-// Reads the script front to back; past its end every read gives zeros.
-class Input {
-  public:
-    Input(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+// The draws that the operations make from the input, through libFuzzer's FuzzedDataProvider.
+// It takes every number from the end of the input backwards (the bytes of one number lie in
+// little-endian order), and once the input is used up every draw gives the least value of its
+// range.
 
-    bool Done() const { return position >= size; }
-    std::uint8_t Byte() { return position < size ? data[position++] : 0; }
-    std::uint16_t U16() {
-        const std::uint16_t low = Byte();
-        return static_cast<std::uint16_t>(low | Byte() << 8);
+int Slot(FuzzedDataProvider& in) { return in.ConsumeIntegralInRange<int>(0, SLOTS - 1); }
+
+std::uint16_t Dim(FuzzedDataProvider& in) {
+    return in.ConsumeIntegralInRange<std::uint16_t>(0, MAX_DIM);
+}
+
+// A small exact value, which keeps the shape checks meaningful, or any 32-bit pattern: NaN,
+// infinities, negative zero, subnormal and huge values. The patterns come from an integer, as
+// ConsumeFloatingPoint never gives NaN or an infinity.
+float Value(FuzzedDataProvider& in) {
+    if (in.ConsumeBool()) {
+        const std::uint32_t bits = in.ConsumeIntegral<std::uint32_t>();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
     }
-    int Slot() { return Byte() % SLOTS; }
-    std::uint16_t Dim() { return static_cast<std::uint16_t>(Byte() % (MAX_DIM + 1)); }
-    bool Flag() { return Byte() & 1; }
+    constexpr float QUARTER = 0.25f;
+    return in.ConsumeIntegral<std::int8_t>() * QUARTER;
+}
 
-    // A small exact value, which keeps the shape checks meaningful, when the first byte is
-    // even; otherwise any 32-bit pattern: NaN, infinities, negative zero, subnormal and huge
-    // values.
-    float Value() {
-        if (Byte() & 1) {
-            std::uint32_t bits = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                bits |= static_cast<std::uint32_t>(Byte()) << shift;
-            float value;
-            std::memcpy(&value, &bits, sizeof value);
-            return value;
-        }
-        constexpr float QUARTER = 0.25f;
-        return static_cast<std::int8_t>(Byte()) * QUARTER;
-    }
+Point Point_Of(FuzzedDataProvider& in, std::uint16_t dim) {
+    Point point(dim);
+    for (float& coordinate : point)
+        coordinate = Value(in);
+    return point;
+}
 
-    Point Point_Of(std::uint16_t dim) {
-        Point point(dim);
-        for (float& coordinate : point)
-            coordinate = Value();
-        return point;
-    }
-
-    // An index near the start or the end of a curve of `count` points (up to two past it), or
-    // any 16-bit value.
-    std::uint16_t Index(std::uint16_t count) {
-        const std::uint8_t mode = Byte();
-        const int near = (mode >> 2) % (count + 2);
-        switch (mode & 3) {
-        case 0:
-            return static_cast<std::uint16_t>(near);
-        case 1:
-            return static_cast<std::uint16_t>(count + 1 - near);
-        default:
-            return U16();
-        }
-    }
-
-  private:
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t position = 0;
-};
+// An index near the start or the end of a curve of `count` points (up to two past it), or any
+// 16-bit value.
+std::uint16_t Index(FuzzedDataProvider& in, std::uint16_t count) {
+    enum class Kind { FROM_START, FROM_END, ANY, kMaxValue = ANY };
+    const Kind kind = in.ConsumeEnum<Kind>();
+    if (kind == Kind::ANY)
+        return in.ConsumeIntegral<std::uint16_t>();
+    const int near = in.ConsumeIntegralInRange<int>(0, std::min(count + 1, MAX_NEAR));
+    return static_cast<std::uint16_t>(kind == Kind::FROM_START ? near : count + 1 - near);
+}
 
 // What a curve must hold. The points lie one after the other in one array, which keeps the
 // model cheap next to the curve's own one allocation per point.
@@ -317,8 +306,8 @@ class Session {
         }
     }
 
-    void Run(Input& in) {
-        while (!in.Done() && work < MAX_WORK)
+    void Run(FuzzedDataProvider& in) {
+        while (in.remaining_bytes() > 0 && work < MAX_WORK)
             Step(in);
         for (int slot = 0; slot < SLOTS; ++slot)
             Check_Same(slot);
@@ -339,11 +328,11 @@ class Session {
         REFINE,
         WITHIN_TOLERANCE,
         REFINE_TOLERANCE,
-        OPERATIONS
+        kMaxValue = REFINE_TOLERANCE
     };
 
-    void Step(Input& in) {
-        switch (in.Byte() % OPERATIONS) {
+    void Step(FuzzedDataProvider& in) {
+        switch (in.ConsumeEnum<Operation>()) {
         case CONSTRUCT:
             Construct(in);
             break;
@@ -413,18 +402,18 @@ class Session {
         CHECK(Same_Bits(Contents(slot).coordinates, models[slot].coordinates));
     }
 
-    void Construct(Input& in) {
-        const int slot = in.Slot();
-        const std::uint16_t dim = in.Dim();
-        const bool loop = in.Flag();
+    void Construct(FuzzedDataProvider& in) {
+        const int slot = Slot(in);
+        const std::uint16_t dim = Dim(in);
+        const bool loop = in.ConsumeBool();
         curves[slot] = std::make_unique<CubicBspline>(dim, loop);
         models[slot] = Model(dim, loop, 0);
         Check_Same(slot);
     }
 
-    void Append(Input& in) {
-        const int slot = in.Slot();
-        Point point = in.Point_Of(models[slot].dim);
+    void Append(FuzzedDataProvider& in) {
+        const int slot = Slot(in);
+        Point point = Point_Of(in, models[slot].dim);
         if (appends++ >= MAX_APPENDS)
             return;
         const bool full = models[slot].count == CubicBspline::MAX_CONTROLS;
@@ -437,10 +426,10 @@ class Session {
         Check_Same(slot);
     }
 
-    void Set(Input& in) {
-        const int slot = in.Slot();
-        const std::uint16_t posn = in.Index(models[slot].count);
-        Point point = in.Point_Of(models[slot].dim);
+    void Set(FuzzedDataProvider& in) {
+        const int slot = Slot(in);
+        const std::uint16_t posn = Index(in, models[slot].count);
+        Point point = Point_Of(in, models[slot].dim);
         const bool threw =
             Throws([&] { curves[slot]->Set_Control(point.data(), posn); }, SET_OUT_OF_RANGE);
         CHECK(threw == (posn >= models[slot].count));
@@ -450,9 +439,9 @@ class Session {
         Check_Same(slot);
     }
 
-    void Delete(Input& in) {
-        const int slot = in.Slot();
-        const std::uint16_t posn = in.Index(models[slot].count);
+    void Delete(FuzzedDataProvider& in) {
+        const int slot = Slot(in);
+        const std::uint16_t posn = Index(in, models[slot].count);
         const bool threw = Throws([&] { curves[slot]->Delete_Control(posn); }, DELETE_OUT_OF_RANGE);
         CHECK(threw == (posn >= models[slot].count));
         if (!threw)
@@ -460,10 +449,10 @@ class Session {
         Check_Same(slot);
     }
 
-    void Read(Input& in) {
-        const int slot = in.Slot();
+    void Read(FuzzedDataProvider& in) {
+        const int slot = Slot(in);
         const Model& model = models[slot];
-        const std::uint16_t i = in.Index(model.count);
+        const std::uint16_t i = Index(in, model.count);
         Point out(model.dim, UNTOUCHED);
         const bool threw = Throws([&] { curves[slot]->C(i, out.data()); }, INDEX_OUT_OF_RANGE);
         CHECK(threw == (i >= model.count));
@@ -471,9 +460,9 @@ class Session {
         Check_Header(slot, model);
     }
 
-    void Assign(Input& in) {
-        const int target = in.Slot();
-        const int source = in.Slot();
+    void Assign(FuzzedDataProvider& in) {
+        const int target = Slot(in);
+        const int source = Slot(in);
         CubicBspline& result = (*curves[target] = *curves[source]);
         CHECK(&result == curves[target].get());
         models[target] = models[source];
@@ -481,9 +470,9 @@ class Session {
         Check_Same(source);
     }
 
-    void Copy(Input& in) {
-        const int target = in.Slot();
-        const int source = in.Slot();
+    void Copy(FuzzedDataProvider& in) {
+        const int target = Slot(in);
+        const int source = Slot(in);
         curves[target] = std::make_unique<CubicBspline>(*curves[source]);
         models[target] = models[source];
         Check_Same(target);
@@ -492,17 +481,17 @@ class Session {
 
     // From points read from the input, or from the points of another curve. Each source point
     // is an array of exactly `dim` floats, overwritten once the curve is built.
-    void From_Parts(Input& in) {
-        const int target = in.Slot();
+    void From_Parts(FuzzedDataProvider& in) {
+        const int target = Slot(in);
         Model parts;
-        if (in.Flag()) {
-            parts = models[in.Slot()];
-            parts.loop = in.Flag();
+        if (in.ConsumeBool()) {
+            parts = models[Slot(in)];
+            parts.loop = in.ConsumeBool();
         } else {
-            parts = Model(in.Dim(), in.Flag(), 0);
-            const int count = in.Byte() % (MAX_PARTS + 1);
+            parts = Model(Dim(in), in.ConsumeBool(), 0);
+            const int count = in.ConsumeIntegralInRange<int>(0, MAX_PARTS);
             for (int i = 0; i < count; ++i)
-                parts.Append(in.Point_Of(parts.dim));
+                parts.Append(Point_Of(in, parts.dim));
         }
         std::vector<Point> points;
         std::vector<const float*> source;
@@ -520,9 +509,9 @@ class Session {
         Check_Same(target);
     }
 
-    void Evaluate(Input& in, bool derivative) {
-        const int slot = in.Slot();
-        const float t = in.Value();
+    void Evaluate(FuzzedDataProvider& in, bool derivative) {
+        const int slot = Slot(in);
+        const float t = Value(in);
         const Model& model = models[slot];
         const CubicBspline& curve = *curves[slot];
         Point out(model.dim, UNTOUCHED);
@@ -547,9 +536,9 @@ class Session {
                     Largest_Magnitude(points.data(), points.size())));
     }
 
-    void Refine(Input& in) {
-        const int source = in.Slot();
-        const int target = in.Slot();
+    void Refine(FuzzedDataProvider& in) {
+        const int source = Slot(in);
+        const int target = Slot(in);
         const Model before = models[source];
         const std::int32_t count = Refined_Count(before);
         CHECK(curves[source]->Refined_Count() == count);
@@ -564,9 +553,9 @@ class Session {
         Check_Result(source, target, before, Refined(before), 1);
     }
 
-    void Within(Input& in) {
-        const int slot = in.Slot();
-        const float tol = in.Value();
+    void Within(FuzzedDataProvider& in) {
+        const int slot = Slot(in);
+        const float tol = Value(in);
         const Model& model = models[slot];
         const bool within = curves[slot]->Within_Tolerance(tol);
         work += model.count;
@@ -579,10 +568,10 @@ class Session {
         Check_Header(slot, model);
     }
 
-    void Refine_Tolerance(Input& in) {
-        const int source = in.Slot();
-        const int target = in.Slot();
-        const float tol = in.Value();
+    void Refine_Tolerance(FuzzedDataProvider& in) {
+        const int source = Slot(in);
+        const int target = Slot(in);
+        const float tol = Value(in);
         const Model before = models[source];
         const bool threw = Throws(
             [&] { curves[source]->Refine_Tolerance(curves[target].get(), tol); }, REFINE_TOO_MANY);
@@ -646,7 +635,7 @@ class Session {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Input in(data, size);
+    FuzzedDataProvider in(data, size);
     Session session;
     session.Run(in);
     return 0;

@@ -1,4 +1,5 @@
-// The plain model of the editor widget's edits: picking, dragging, releasing and the keys.
+// The plain model of the editor widget's edits: picking, dragging, releasing and the keys,
+// written anew here rather than taken from the widget.
 
 #include "EditModel.h"
 

@@ -1,5 +1,7 @@
-// A plain model of what the editor widget's events do to its curve and switches, kept apart
-// from the widget's code, so that the edited curve can be compared with it bit for bit.
+// A plain model of what the editor widget's events do to its curve and switches, written apart
+// from the widget's code on purpose: it shares none of the widget's picking, dragging or key
+// handling, only the curve library, so that a fault there does not show up in both and cancel
+// out, and the edited curve can be compared with it bit for bit.
 
 #ifndef TESTS_E2E_EDIT_MODEL_H
 #define TESTS_E2E_EDIT_MODEL_H

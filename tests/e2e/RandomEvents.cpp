@@ -1,13 +1,17 @@
-// Seeded random events for the editor widget and the curves they start from.
+// Seeded random events for the editor widget, the curves they start from, and how many come
+// before each drawing.
 
 #include "RandomEvents.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "LayoutWindow.h"
+#include "widget/DrawingCopy.h"
+#include "widget/SplineWidget.h"
 
 namespace {
 
@@ -78,6 +82,68 @@ constexpr int RUN_LENGTH = 2 * RUN_REACH + 1;
 // deeper or shallower.
 constexpr int RUN_SPREAD = 30;
 
+// Runs of neighbouring points set far apart along a line. A run of 2 to LINE_RUN_MOST points
+// is set off from the curve by a long step from the point next to it at one end (its anchor,
+// which stays, in the widget), then goes on along a line across that step by short and long
+// steps; from its other end the curve goes straight back to the point next to it there. Long
+// steps are tens of times the short ones and the points next to the run lie a fraction of a
+// pixel apart: the drawing copy there, subdivided once more, has long segments of very
+// different lengths side by side, and samples that lie well away from the points next to them.
+constexpr int LINE_RUN_MOST = 4;
+constexpr int SHORT_STEP_LEAST = 2;
+constexpr int SHORT_STEP_MOST = 40;
+constexpr int LONG_STEP_LEAST = 600;
+constexpr int LONG_STEP_MOST = 2500;
+// The step off the curve is at most this many times the room from the anchor to the widget's
+// inset edge that way, so that the copy's samples along it near the anchor lie in the widget.
+constexpr int ROOM_TIMES = 5;
+// The runs of a curve take, each at the end of a block of samples, every way of meeting it in
+// turn: the anchor before the run or after it, and the run ALIGN_LEAST to ALIGN_MOST points
+// away from the point of the curve nearest the sample that ends the block (the last sample of
+// the block and the first of the next). That sample then lies on the step off the curve, or
+// at the anchor, in the widget.
+constexpr int ALIGN_LEAST = 1;
+constexpr int ALIGN_MOST = 2;
+constexpr int ALIGNMENTS = 2 * (ALIGN_MOST - ALIGN_LEAST + 1);
+// Directions of the lines, as whole-number vectors: their lengths are exact square roots, the
+// same with every library. The step off the curve goes rightwards: a drag's box reaches farther
+// right of and above the dragged point, where its number is drawn, than left of it, so a
+// cluster's box then stays clear of the points behind it on the step. The step leaves the curve,
+// and a run's line turns from the step, by at least the angle whose cosine is MOST_COSINE, so
+// that neither the curve nor the way back to it from the run's far end runs alongside the step.
+struct Direction {
+    int dx;
+    int dy;
+};
+constexpr Direction OFF_DIRECTIONS[] = {{1, 0}, {3, 4},  {4, -3}, {12, 5}, {12, -5},
+                                        {1, 1}, {1, -1}, {2, 1},  {2, -1}};
+constexpr Direction LINE_DIRECTIONS[] = {{1, 0},   {0, 1},  {-1, 0}, {0, -1},  {3, 4},   {4, -3},
+                                         {-3, -4}, {-4, 3}, {5, 12}, {-12, 5}, {12, -5}, {-5, -12},
+                                         {1, 1},   {-1, 1}, {1, -1}, {-1, -1}};
+constexpr double MOST_COSINE = 0.75;
+// A cluster on a long segment of the copy: CLUSTER_LENGTH neighbouring points of another part
+// of the curve, its middle one at a whole pixel and the others CLUSTER_SPACING apart on a short
+// straight line through it (flat, so that the copy does not deepen for them). A press at the
+// middle one picks it; its drag then redraws only a small box on the segment. Each segment
+// that ends at the sample ending a block gets one when it is at least CLUSTER_SEGMENT long, at
+// a fraction of it from that sample, in hundredths.
+constexpr int CLUSTER_LENGTH = RUN_LENGTH;
+constexpr float CLUSTER_SPACING = 0.125f;
+constexpr float CLUSTER_SEGMENT = 20.0f;
+constexpr int CLUSTER_FRACTION_LEAST = 2;
+constexpr int CLUSTER_FRACTION_MOST = 15;
+// Anchors and clusters lie at least this far inside the widget's edges.
+constexpr int INSET = 12;
+// Clusters and runs stay this many points apart along the curve, so that a drag of one leaves
+// the copy's samples at the others alone.
+constexpr int RUN_GAP = 24;
+// How many places for a run or a cluster are tried before one is given up.
+constexpr int PLACE_TRIES = 200;
+// Of the presses that aim at clusters, one in this many is a new curve instead.
+constexpr int AIMED_CURVES = 6;
+// How far a fine drag moves the pointer each way.
+constexpr int FINE_STEP = 3;
+
 // The window pixel that shows a curve coordinate, kept within what an int holds.
 int Window_Pixel(float v, int offset) {
     constexpr float LIMIT = 1e8f;
@@ -92,6 +158,51 @@ std::string Point_Text(float x, float y) {
 
 bool In_Widget(const float (&p)[2]) {
     return p[0] >= 0.0f && p[0] < WIDGET_W && p[1] >= 0.0f && p[1] < WIDGET_H;
+}
+
+bool Inside(double x, double y, int inset) {
+    return x >= inset && x < WIDGET_W - inset && y >= inset && y < WIDGET_H - inset;
+}
+
+// How far from (x, y), inside the widget's inset edges, a ray in direction `way` (of length
+// `length`) goes before it leaves them.
+double Room(double x, double y, const Direction& way, double length) {
+    double room = 1e9;
+    if (way.dx != 0)
+        room = std::min(room, ((way.dx > 0 ? WIDGET_W - INSET : INSET) - x) * length / way.dx);
+    if (way.dy != 0)
+        room = std::min(room, ((way.dy > 0 ? WIDGET_H - INSET : INSET) - y) * length / way.dy);
+    return room;
+}
+
+double Length(const Direction& way) {
+    return std::sqrt(static_cast<double>(way.dx) * way.dx + static_cast<double>(way.dy) * way.dy);
+}
+
+// The drawing copy that the widget makes of `curve`, and the subdivision steps it took (-1 when
+// the copy is the curve itself).
+CubicBspline Drawing_Copy(const CubicBspline& curve, int& steps) {
+    CubicBspline copy(2, curve.Loop());
+    steps = -1;
+    if (curve.Refined_Count() > CubicBspline::MAX_CONTROLS)
+        return curve;
+    curve.Refine_Tolerance(&copy, SplineWidget::DRAW_TOLERANCE);
+    steps = 0;
+    for (std::int32_t count = curve.Num_Controls(); count < copy.Num_Controls(); ++steps)
+        count = CubicBspline::Refined_Count(count, curve.Loop());
+    return copy;
+}
+
+// Sample i of a drawing copy, as drawing evaluates it.
+void Sample_Point(const CubicBspline& copy, std::int32_t i, float (&p)[2]) {
+    copy.EvaluatePoint(drawing::DrawingCopy::Sample(i), p);
+}
+
+// Whether points i and j of a curve of n points lie at least `gap` apart along it (round its end
+// too when closed).
+bool Apart(int i, int j, int n, bool loop, int gap) {
+    const int d = std::abs(i - j);
+    return (loop ? std::min(d, n - d) : d) >= gap;
 }
 
 } // namespace
@@ -136,26 +247,53 @@ int EventSource::Fewest_Points() const {
 
 CubicBspline EventSource::First_Curve() {
     std::ostringstream made;
-    made << (plan.loop ? "a closed" : "an open") << " curve of ";
     CubicBspline curve(2, plan.loop);
-    if (plan.most_points != 0) {
+    if (plan.most_points != 0 && plan.refinements == 0) {
+        made << (plan.loop ? "a closed" : "an open") << " curve of ";
         const int count = random.Int(Fewest_Points(), std::max(Fewest_Points(), plan.most_points));
         made << count << " random points";
         curve = Random_Curve(count, plan.loop, 0);
+        Put_Outside(curve, plan.outside_runs);
+        if (plan.outside_runs != 0)
+            made << ", " << plan.outside_runs << " runs of them then put outside the widget";
+        Put_Far(curve, plan.far_points);
+        if (plan.far_points != 0)
+            made << ", " << plan.far_points << " of them then put far away";
     } else {
-        curve = Random_Curve(START_POINTS, plan.loop, 0);
-        for (int i = 0; i < plan.refinements; ++i)
-            curve.Refine(&curve);
-        made << START_POINTS << " random points subdivided " << plan.refinements << " times ("
-             << curve.Num_Controls() << " points)";
+        curve = Refined_Curve(plan.loop, made);
     }
+    first_made = made.str();
+    return curve;
+}
+
+CubicBspline EventSource::Refined_Curve(bool loop, std::ostringstream& made) {
+    // A plan that subdivides random points takes START_POINTS of them, or up to most_points.
+    const int count =
+        plan.most_points != 0 ? random.Int(START_POINTS, plan.most_points) : START_POINTS;
+    CubicBspline curve = Random_Curve(count, loop, 0);
+    int steps = 0;
+    // No further than the widget's "r" goes: the curve and its drawing copy stay within 16 bits.
+    for (; steps < plan.refinements; ++steps) {
+        const std::int32_t next = curve.Refined_Count();
+        if (next > CubicBspline::MAX_CONTROLS ||
+            CubicBspline::Refined_Count(next, loop) > CubicBspline::MAX_CONTROLS)
+            break;
+        curve.Refine(&curve);
+    }
+    made << (loop ? "a closed" : "an open") << " curve of " << count << " random points subdivided "
+         << steps << " times (" << curve.Num_Controls() << " points)";
     Put_Outside(curve, plan.outside_runs);
     if (plan.outside_runs != 0)
         made << ", " << plan.outside_runs << " runs of them then put outside the widget";
     Put_Far(curve, plan.far_points);
     if (plan.far_points != 0)
         made << ", " << plan.far_points << " of them then put far away";
-    first_made = made.str();
+    if (plan.line_runs != 0) {
+        Put_Line_Runs(curve, plan.line_runs);
+        made << ", " << moved_along_lines << " of them set far apart along " << plan.line_runs
+             << " lines where blocks of samples end, " << cluster_points.size()
+             << " clusters of others on the long segments there";
+    }
     return curve;
 }
 
@@ -170,9 +308,22 @@ Event EventSource::Next(const CubicBspline& shown) {
     return event;
 }
 
+int EventSource::Batch() {
+    // A plan that draws after every event draws no number, and so keeps its events.
+    return plan.batch_most > 1 ? random.Int(1, plan.batch_most) : 1;
+}
+
 Event EventSource::Idle_Event(const CubicBspline& shown) {
-    enum { NEAR, ANYWHERE, REFINE, SWITCH, CURVE, FAR };
-    const std::vector<int> weights = {12, 3, plan.refine_weight, 2, 1, plan.far_weight};
+    enum { NEAR, ANYWHERE, REFINE, SWITCH, CURVE, FAR, AIMED, AIMED_CURVE };
+    // Plans that aim at clusters take new curves, with new clusters, more often.
+    const std::vector<int> weights = {12,
+                                      3,
+                                      plan.refine_weight,
+                                      2,
+                                      1,
+                                      plan.far_weight,
+                                      plan.aim_weight,
+                                      plan.aim_weight / AIMED_CURVES};
     int x = 0, y = 0;
     switch (random.Weighted(weights)) {
     case NEAR:
@@ -187,8 +338,12 @@ Event EventSource::Idle_Event(const CubicBspline& shown) {
         return Key(random.Pick(SWITCHES));
     case CURVE:
         return Another_Curve(shown);
-    default:
+    case FAR:
         return Far_Point(shown);
+    case AIMED:
+        return Aimed_Press(shown);
+    default:
+        return Another_Curve(shown);
     }
 }
 
@@ -204,9 +359,13 @@ Event EventSource::Held_Event(const CubicBspline& shown) {
         RELEASE_X,
         RELEASE_Y,
         KEY,
-        CURVE
+        CURVE,
+        FINE_DRAG,
+        RELEASE_HERE
     };
-    const std::vector<int> weights = {10, 3, 2, 10, 1, 2, 1, 1, 1, 1, 1};
+    // Weights of 0 come last, so that a plan without them draws the same events.
+    const std::vector<int> weights = {
+        10, 3, 2, 10, 1, 2, 1, 1, 1, 1, 1, 2 * plan.aim_weight, plan.aim_weight};
     int x = pointer_x, y = pointer_y;
     switch (random.Weighted(weights)) {
     case NUDGE_DRAG:
@@ -236,8 +395,13 @@ Event EventSource::Held_Event(const CubicBspline& shown) {
         return Pointer(Action::Release, x, y + random.Int(-NUDGE, NUDGE));
     case KEY:
         return random.One_In(2) ? Key('r') : Key(random.Pick(SWITCHES));
-    default:
+    case CURVE:
         return Another_Curve(shown);
+    case FINE_DRAG:
+        return Pointer(Action::Drag, x + random.Int(-FINE_STEP, FINE_STEP),
+                       y + random.Int(-FINE_STEP, FINE_STEP));
+    default:
+        return Pointer(Action::Release, x, y);
     }
 }
 
@@ -272,6 +436,10 @@ Event EventSource::Another_Curve(const CubicBspline& shown) {
         }
         made << "a copy of the shown curve with " << changes << " points moved";
         event.curve = std::move(curve);
+    } else if (plan.line_runs != 0) {
+        // A curve made as the first one was, closed or open.
+        const bool loop = random.One_In(2);
+        event.curve = std::make_shared<CubicBspline>(Refined_Curve(loop, made));
     } else {
         // A random curve in the manner of the sequence's first one.
         const bool loop = random.One_In(2);
@@ -299,6 +467,31 @@ Event EventSource::Far_Point(const CubicBspline& shown) {
         static_cast<std::uint16_t>(random.Int(0, static_cast<int>(shown.Num_Controls()) - 1));
     Far_Away(event.point);
     return event;
+}
+
+Event EventSource::Aimed_Press(const CubicBspline& shown) {
+    // At the middle of a cluster, which picks it, or near a point at the end of a block of
+    // samples, when it lies in the widget.
+    const bool cluster = !cluster_points.empty() && (block_end_points.empty() || !random.One_In(4));
+    float p[2] = {-1.0f, -1.0f};
+    std::uint16_t i = 0;
+    if (cluster)
+        // Each cluster in turn.
+        i = cluster_points[static_cast<std::size_t>(next_cluster++) % cluster_points.size()];
+    else if (!block_end_points.empty())
+        i = block_end_points[static_cast<std::size_t>(
+            random.Int(0, static_cast<int>(block_end_points.size()) - 1))];
+    if ((cluster || !block_end_points.empty()) && i < shown.Num_Controls())
+        shown.C(i, p);
+    int x = 0, y = 0;
+    if (!In_Widget(p)) {
+        Near_Point(shown, x, y);
+        return Pointer(Action::Press, x, y);
+    }
+    const int offset = cluster ? 0 : FINE_STEP;
+    x = Window_Pixel(p[0], WIDGET_X) + random.Int(-offset, offset);
+    y = Window_Pixel(p[1], WIDGET_Y) + random.Int(-offset, offset);
+    return Pointer(Action::Press, x, y);
 }
 
 void EventSource::Random_Point(float (&p)[2]) {
@@ -396,4 +589,161 @@ void EventSource::Outside(int& x, int& y) {
     const Area& area = random.One_In(2) ? where.place : where.beyond;
     x = WIDGET_X + random.Int(area.left, area.right);
     y = WIDGET_Y + random.Int(area.top, area.bottom);
+}
+
+void EventSource::Put_Line_Runs(CubicBspline& curve, int runs) {
+    cluster_points.clear();
+    block_end_points.clear();
+    moved_along_lines = 0;
+    const int n = curve.Num_Controls();
+    int steps = 0;
+    const CubicBspline first_copy = Drawing_Copy(curve, steps);
+    const std::int32_t block = drawing::DrawingCopy::SAMPLE_BLOCK;
+    const std::int32_t blocks =
+        drawing::Blocks(drawing::DrawingCopy::Last_Sample(first_copy), block);
+    if (steps < 0 || runs <= 0 || blocks < 4 * runs)
+        return;
+    // The ways of meeting the end of a block, in a random order.
+    int ways[ALIGNMENTS];
+    for (int k = 0; k < ALIGNMENTS; ++k)
+        ways[k] = k;
+    for (int k = ALIGNMENTS - 1; k > 0; --k)
+        std::swap(ways[k], ways[random.Int(0, k)]);
+    std::vector<int> placed; // the points of the runs and the middles of the clusters
+    std::vector<std::int32_t> block_ends;
+    // Each run goes to a part of its own of the curve, at the end of a block of samples: its
+    // last sample e lies just before knot e of the copy, nearest copy point e + 1, which point
+    // (e + 2^steps) / 2^steps of the curve became.
+    for (int run = 0; run < runs; ++run) {
+        const int way = ways[run % ALIGNMENTS];
+        const bool anchor_before = way % 2 == 0;
+        const int align = ALIGN_LEAST + way / 2;
+        for (int attempt = 0; attempt < PLACE_TRIES; ++attempt) {
+            const std::int32_t b =
+                random.Int(run * blocks / runs + 1, (run + 1) * blocks / runs - 2);
+            const std::int32_t end = b * block + block;
+            const int nearest = static_cast<int>((end + (1 << steps)) >> steps);
+            const int count = random.Int(2, LINE_RUN_MOST);
+            // The run's points in the order they are set, from the anchor on.
+            const int first = anchor_before ? nearest + align : nearest - align;
+            const int anchor = anchor_before ? first - 1 : first + 1;
+            const int other_end = anchor_before ? first + count - 1 : first - count + 1;
+            if (std::min(anchor, other_end) - 1 < 0 || std::max(anchor, other_end) + 1 >= n)
+                continue;
+            float from[2];
+            curve.C(static_cast<std::uint16_t>(anchor), from);
+            const Direction& off = random.Pick(OFF_DIRECTIONS);
+            const Direction& along = random.Pick(LINE_DIRECTIONS);
+            const double off_length = Length(off);
+            const double along_length = Length(along);
+            const double cosine =
+                (static_cast<double>(off.dx) * along.dx + static_cast<double>(off.dy) * along.dy) /
+                (off_length * along_length);
+            // The step leaves the curve at an angle, so that the curve does not run alongside.
+            float before[2], after[2];
+            curve.C(static_cast<std::uint16_t>(anchor - 1), before);
+            curve.C(static_cast<std::uint16_t>(anchor + 1), after);
+            const double tx = static_cast<double>(after[0]) - before[0];
+            const double ty = static_cast<double>(after[1]) - before[1];
+            const double tangent = std::sqrt(tx * tx + ty * ty);
+            const double across =
+                tangent > 0.0 ? (tx * off.dx + ty * off.dy) / (tangent * off_length) : 0.0;
+            if (!Inside(from[0], from[1], INSET) || std::abs(cosine) > MOST_COSINE ||
+                std::abs(across) > MOST_COSINE)
+                continue;
+            const double room = Room(from[0], from[1], off, off_length);
+            const int longest =
+                static_cast<int>(std::min<double>(LONG_STEP_MOST, ROOM_TIMES * room));
+            if (longest < LONG_STEP_LEAST)
+                continue;
+            const double step = random.Int(LONG_STEP_LEAST, longest);
+            double x = from[0] + step * off.dx / off_length;
+            double y = from[1] + step * off.dy / off_length;
+            std::vector<float> points;
+            for (int k = 0; k < count; ++k) {
+                if (k > 0) {
+                    const double next = random.One_In(2)
+                                            ? random.Int(LONG_STEP_LEAST, LONG_STEP_MOST)
+                                            : random.Int(SHORT_STEP_LEAST, SHORT_STEP_MOST);
+                    x += next * along.dx / along_length;
+                    y += next * along.dy / along_length;
+                }
+                points.push_back(static_cast<float>(x));
+                points.push_back(static_cast<float>(y));
+            }
+            // The way back from the far end leaves the step too.
+            const double bx = x - from[0];
+            const double by = y - from[1];
+            if (std::abs(bx * off.dx + by * off.dy) >
+                MOST_COSINE * std::sqrt(bx * bx + by * by) * off_length)
+                continue;
+            for (int k = 0; k < count; ++k) {
+                const float p[2] = {points[static_cast<std::size_t>(2 * k)],
+                                    points[static_cast<std::size_t>(2 * k + 1)]};
+                const int i = anchor_before ? first + k : first - k;
+                curve.Set_Control(p, static_cast<std::uint16_t>(i));
+                placed.push_back(i);
+            }
+            for (int i = std::max(0, nearest - 2); i <= std::min(n - 1, nearest + 2); ++i)
+                block_end_points.push_back(static_cast<std::uint16_t>(i));
+            moved_along_lines += count;
+            block_ends.push_back(end);
+            break;
+        }
+    }
+    // The clusters, in the copy that the runs made.
+    const CubicBspline copy = Drawing_Copy(curve, steps);
+    const std::int32_t last = drawing::DrawingCopy::Last_Sample(copy);
+    for (const std::int32_t end : block_ends) {
+        if (end + 1 > last)
+            continue;
+        float at[2];
+        Sample_Point(copy, end, at);
+        for (const std::int32_t other : {end - 1, end + 1}) {
+            float to[2];
+            Sample_Point(copy, other, to);
+            const float dx = to[0] - at[0];
+            const float dy = to[1] - at[1];
+            if (!(dx * dx + dy * dy >= CLUSTER_SEGMENT * CLUSTER_SEGMENT))
+                continue;
+            const float fraction =
+                static_cast<float>(random.Int(CLUSTER_FRACTION_LEAST, CLUSTER_FRACTION_MOST)) /
+                100.0f;
+            const float x = std::floor(at[0] + fraction * dx);
+            const float y = std::floor(at[1] + fraction * dy);
+            if (!Inside(x, y, INSET))
+                continue;
+            Put_Cluster(curve, x, y, dx, dy, placed);
+        }
+    }
+}
+
+void EventSource::Put_Cluster(CubicBspline& curve, float x, float y, float dx, float dy,
+                              std::vector<int>& placed) {
+    const int n = curve.Num_Controls();
+    const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    for (int attempt = 0; attempt < PLACE_TRIES; ++attempt) {
+        const int start = random.Int(1, n - CLUSTER_LENGTH - 1);
+        const int middle = start + CLUSTER_LENGTH / 2;
+        if (!std::all_of(placed.begin(), placed.end(), [&](int i) {
+                return Apart(i, middle, n, curve.Loop(), RUN_GAP + CLUSTER_LENGTH);
+            }))
+            continue;
+        // The curve's way to the cluster and back crosses the segment rather than running
+        // along it.
+        float p[2];
+        curve.C(static_cast<std::uint16_t>(start - 1), p);
+        const double wx = static_cast<double>(p[0]) - x;
+        const double wy = static_cast<double>(p[1]) - y;
+        if (std::abs(wx * dx + wy * dy) > MOST_COSINE * std::sqrt(wx * wx + wy * wy) * length)
+            continue;
+        for (int k = 0; k < CLUSTER_LENGTH; ++k) {
+            const float q[2] = {x + static_cast<float>(k - CLUSTER_LENGTH / 2) * CLUSTER_SPACING,
+                                y};
+            curve.Set_Control(q, static_cast<std::uint16_t>(start + k));
+        }
+        placed.push_back(middle);
+        cluster_points.push_back(static_cast<std::uint16_t>(middle));
+        return;
+    }
 }

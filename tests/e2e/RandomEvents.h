@@ -1,14 +1,19 @@
 // Seeded random events for the editor widget: presses near its control points and anywhere,
-// drags near and far (out to coordinates past 16 bits), releases where the drag ended or away
-// from it, the keys "r", "p" and "l", and new curves given to the widget, with the curves that
-// sequences of them start from.
+// drags near and far (out to coordinates past 16 bits) and by a pixel or two, releases where the
+// drag ended or away from it, the keys "r", "p" and "l", and new curves given to the widget, with
+// the curves that sequences of them start from and how many events come before each drawing.
+// Some curves have runs of neighbouring points set far apart along a line where a block of the
+// drawing copy's samples ends, so that the copy has long segments there, and clusters of other
+// points put on those long segments, where a drag redraws a small part of them.
 
 #ifndef TESTS_E2E_RANDOM_EVENTS_H
 #define TESTS_E2E_RANDOM_EVENTS_H
 
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "PortableRandom.h"
 #include "curve/CubicBspline.h"
@@ -39,9 +44,13 @@ std::string Describe(const Event& event);
 struct Plan {
     const char* name;
     bool loop;
-    int refinements; // the first curve: 4 random points subdivided this many times...
-    int most_points; // ...or, when not 0, 4 to this many random points
-    int far_points;  // points of the first curve put past 16-bit coordinates
+    // The first curve: 4 random points subdivided this many times, but no further than the
+    // widget's "r" key goes...
+    int refinements;
+    // ...or, when not 0, 4 to this many random points, as they are, or so subdivided when
+    // refinements is not 0
+    int most_points;
+    int far_points; // points of the first curve put past 16-bit coordinates
     // Runs of points of the first curve put beside the widget or outside the window, each
     // around one point that stays in the widget, near the run, where a press can pick it
     int outside_runs;
@@ -49,6 +58,17 @@ struct Plan {
     int events;        // in each sequence
     int refine_weight; // how often the "r" key comes, against 1 for "p" and for "l"
     int far_weight;    // how often a point is put far away with Set_Control
+    // The toolkit draws after 1 to this many events, as when events queue up faster than it
+    // draws; 1 draws after every event.
+    int batch_most;
+    // Runs of neighbouring points set far apart along a line in the first curve and in new
+    // curves, each where a block of samples of the drawing copy ends, with clusters of other
+    // points on the copy's long segments there
+    int line_runs;
+    // How often a press aims at those clusters or near the ends of those blocks and, while the
+    // button is down, how often it comes up where it is; twice as often a drag then moves the
+    // point by a pixel or two, and a sixth as often a new curve comes instead of a press
+    int aim_weight;
 };
 
 class EventSource {
@@ -60,6 +80,8 @@ class EventSource {
     const std::string& First_Made() const { return first_made; }
     // The next event for a widget that shows `shown`, the curve at its offset in the window.
     Event Next(const CubicBspline& shown);
+    // How many events to send before the toolkit draws again.
+    int Batch();
 
   private:
     // The fewest points of a random curve: room for the runs put outside, if any.
@@ -70,6 +92,7 @@ class EventSource {
     Event Key(char key);
     Event Another_Curve(const CubicBspline& shown);
     Event Far_Point(const CubicBspline& shown);
+    Event Aimed_Press(const CubicBspline& shown);
 
     // Points in the curve's coordinates (widget pixels), and pointer positions in the window's.
     void Random_Point(float (&p)[2]);
@@ -79,6 +102,18 @@ class EventSource {
     void Put_Far(CubicBspline& curve, int points);
     // Puts `runs` runs of points of `curve` outside the widget, at different places.
     void Put_Outside(CubicBspline& curve, int runs);
+    // Random points subdivided as the plan says, with its runs put outside and far away and its
+    // runs along lines; `made` tells how.
+    CubicBspline Refined_Curve(bool loop, std::ostringstream& made);
+    // Sets `runs` runs of neighbouring points of `curve` far apart along lines, each where a
+    // block of samples of its drawing copy ends, and puts clusters of other points on the
+    // copy's segments there; remembers the clusters and runs to aim presses at.
+    void Put_Line_Runs(CubicBspline& curve, int runs);
+    // Puts a cluster of points of `curve` with its middle at (x, y), on a segment of the drawing
+    // copy that goes (dx, dy), away from the points in `placed` along the curve, and adds its
+    // middle to them.
+    void Put_Cluster(CubicBspline& curve, float x, float y, float dx, float dy,
+                     std::vector<int>& placed);
     void Near_Point(const CubicBspline& shown, int& x, int& y);
     void Anywhere(int& x, int& y);
     // Beside the widget in the window, or outside the window within the widget's drag limits.
@@ -88,6 +123,13 @@ class EventSource {
     const Plan& plan;
     std::string first_made;
     bool held = false; // the button is down
+    // Of the curve last made with runs along lines: the middle points of the clusters on long
+    // segments, the points nearest the ends of blocks of samples where the runs are, and how
+    // many points the runs moved.
+    std::vector<std::uint16_t> cluster_points;
+    std::vector<std::uint16_t> block_end_points;
+    int moved_along_lines = 0;
+    int next_cluster = 0; // the cluster that the next aimed press picks
     int pointer_x = 0;
     int pointer_y = 0;
 };

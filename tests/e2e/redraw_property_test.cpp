@@ -1,8 +1,11 @@
 // The editor widget's partial redraw, checked in real windows under an X server: seeded random
-// sequences of events, injected through the toolkit's event state, each followed, once the
-// toolkit has drawn, by checks that the window shows exactly what a newly made widget draws of
-// the same curve in a window of the same layout, and that the edited curve is the one a plain
-// model of the events gives. Run by redraw_property.sh, which starts the X server. When the
+// sequences of events, injected through the toolkit's event state, each batch of them followed,
+// once the toolkit has drawn, by checks that the window shows exactly what a newly made widget
+// draws of the same curve in a window of the same layout, that the edited curve is the one a
+// plain model of the events gives, and that the widget's caches equal their values computed
+// anew. Most sequences let the toolkit draw after every event; some send several events between
+// two drawings, as a busy event queue does, so that one drawing handles the damage of drags,
+// keys and new curves together. Run by redraw_property.sh, which starts the X server. When the
 // windows differ, both pictures are saved in the working directory as PPM files.
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include "EditModel.h"
 #include "LayoutWindow.h"
 #include "RandomEvents.h"
+#include "curve/GenericException.h"
 #include "tests/WidgetCaches.h"
 #include "widget/SplineWidget.h"
 
@@ -43,21 +47,33 @@ constexpr const char* DBE_VARIABLE = "BSPLINE_TEST_XDBE";
 constexpr const char* DBE_EXTENSION = "DOUBLE-BUFFER";
 
 // The sequences, run in this order for each layout. Far points and runs outside make many
-// sequences: what goes wrong there shows in some of them only, and soon if at all. Those that
-// reach 16387 (open) or 16384 (closed) points are few and short: there, every event redraws a
-// reference of thousands of points whole.
+// sequences: what goes wrong there shows in some of them only, and soon if at all. Those of
+// thousands of points are few, and short or batched: there, every drawing redraws a reference
+// of thousands of points whole. The batched ones send up to `batch` events before each
+// drawing. The long-line ones start from 4 to 8 random points subdivided as far as "r"
+// goes, so that the drawing copy is only once more subdivided, and set runs of neighbouring
+// points far apart along lines where blocks of the copy's samples end: the copy has long
+// segments there, whose samples lie well away from the points next to them, and drags of
+// clusters of points put on those segments redraw small parts of them, far from the points of
+// their blocks. A bound of a block of samples that leaves out some of what the block draws
+// shows there, where a drag near the points would redraw the whole block anyway.
 constexpr Plan PLANS[] = {
-    // name                  loop refine most far runs seqs events 'r' far
-    {"open, from 4 points", false, 0, 0, 0, 0, 1, 30, 6, 1},
-    {"closed, from 4 points", true, 0, 0, 0, 0, 1, 30, 6, 1},
-    {"open, random points", false, 0, 150, 0, 0, 1, 25, 1, 0},
-    {"closed, random points", true, 0, 150, 0, 0, 1, 25, 1, 0},
-    {"open, far points", false, 8, 0, 6, 0, 3, 15, 1, 2},
-    {"closed, far points", true, 6, 0, 6, 0, 3, 15, 1, 2},
-    {"open, runs outside", false, 0, 40, 0, 3, 3, 60, 1, 0},
-    {"closed, runs outside", true, 0, 40, 0, 3, 3, 60, 1, 0},
-    {"open, 8195 points", false, 13, 0, 0, 0, 1, 6, 30, 0},
-    {"closed, 8192 points", true, 11, 0, 0, 0, 1, 6, 30, 0},
+    // name                         loop refine most far runs seqs events 'r' far batch lines aim
+    {"open, from 4 points", false, 0, 0, 0, 0, 1, 30, 6, 1, 1, 0, 0},
+    {"closed, from 4 points", true, 0, 0, 0, 0, 1, 30, 6, 1, 1, 0, 0},
+    {"open, random points", false, 0, 150, 0, 0, 1, 25, 1, 0, 1, 0, 0},
+    {"closed, random points", true, 0, 150, 0, 0, 1, 25, 1, 0, 1, 0, 0},
+    {"open, far points", false, 8, 0, 6, 0, 3, 15, 1, 2, 1, 0, 0},
+    {"closed, far points", true, 6, 0, 6, 0, 3, 15, 1, 2, 1, 0, 0},
+    {"open, runs outside", false, 0, 40, 0, 3, 3, 60, 1, 0, 1, 0, 0},
+    {"closed, runs outside", true, 0, 40, 0, 3, 3, 60, 1, 0, 1, 0, 0},
+    {"open, 8195 points", false, 13, 0, 0, 0, 1, 6, 30, 0, 1, 0, 0},
+    {"closed, 8192 points", true, 11, 0, 0, 0, 1, 6, 30, 0, 1, 0, 0},
+    {"open, from 4 points, batched", false, 0, 0, 0, 0, 2, 40, 6, 1, 6, 0, 0},
+    {"closed, random points, batched", true, 0, 150, 0, 0, 1, 40, 1, 1, 6, 0, 0},
+    {"closed, runs outside, batched", true, 0, 40, 0, 3, 2, 60, 1, 0, 6, 0, 0},
+    {"open, most points, long lines", false, 20, 8, 0, 0, 2, 40, 1, 0, 3, 8, 48},
+    {"closed, most points, long lines", true, 20, 8, 0, 0, 2, 40, 1, 0, 3, 8, 48},
 };
 
 struct Case {
@@ -76,6 +92,7 @@ const Case CASES[] = {
 
 struct Totals {
     int events = 0;
+    int drawings = 0; // each checked
     int sequences = 0;
     int failed = 0;
     bool dbe = false;
@@ -90,6 +107,12 @@ struct Trial {
     std::unique_ptr<CubicBspline> edited;
     std::unique_ptr<CubicBspline> reference_curve;
     EditModel model;
+
+    // The widgets let go of the curves, which go with the trial, however it ends.
+    ~Trial() {
+        tested.Widget().Set_Spline(nullptr);
+        reference.Widget().Set_Spline(nullptr);
+    }
 };
 
 bool Inside_Widget(int x, int y) {
@@ -156,7 +179,7 @@ void Apply(Trial& trial, const Event& event) {
     }
 }
 
-// A check made after every event, once the toolkit has drawn: what failed, or nothing.
+// A check made after every drawing: what failed, or nothing.
 using Check = std::string (*)(Trial& trial);
 
 // The tested window shows what a new widget, with no state from earlier drawings, draws whole
@@ -234,7 +257,8 @@ std::string Caches_Equal_Fresh_Values(Trial& trial) {
 // Every check, in order; a sequence stops at the first that fails.
 const Check CHECKS[] = {Window_Equals_Whole_Redraw, Curve_Equals_Model, Caches_Equal_Fresh_Values};
 
-// Runs one sequence; what failed first, or nothing.
+// Runs one sequence; what failed first, or nothing. The toolkit draws once before the first
+// event and then after each batch of events.
 std::string Run_Sequence(LayoutWindow& tested, LayoutWindow& reference, const Plan& plan,
                          std::uint32_t seed, const std::string& name) {
     EventSource source(seed, plan);
@@ -242,28 +266,50 @@ std::string Run_Sequence(LayoutWindow& tested, LayoutWindow& reference, const Pl
     Trial trial{tested,  reference,       name, std::make_unique<CubicBspline>(first),
                 nullptr, EditModel(first)};
     tested.New_Widget(trial.edited.get());
-    for (int number = 0; number <= plan.events; ++number) {
-        std::string what = "the first drawing of " + source.First_Made();
-        if (number > 0) {
-            const Event event = source.Next(*trial.edited);
-            what = Describe(event);
-            Apply(trial, event);
-        }
+    std::string what = "the first drawing of " + source.First_Made();
+    int sent = 0;
+    for (;;) {
         std::string failure;
         if (!Settle())
             failure = "the window never stops drawing";
         for (const Check check : CHECKS)
             if (failure.empty())
                 failure = check(trial);
-        ++totals.events;
+        ++totals.drawings;
         if (!failure.empty()) {
             std::ostringstream text;
-            text << "seed " << seed << " (" << name << ", " << plan.name << "), event " << number
-                 << " of " << plan.events << ": " << what << ": " << failure;
+            text << "seed " << seed << " (" << name << ", " << plan.name << "), " << what << ": "
+                 << failure;
             return text.str();
         }
+        if (sent == plan.events)
+            return {};
+        const int batch = std::min(source.Batch(), plan.events - sent);
+        std::ostringstream events;
+        if (batch > 1)
+            events << "events " << sent + 1 << " to " << sent + batch << " of " << plan.events
+                   << ", drawn together: ";
+        try {
+            for (int k = 0; k < batch; ++k) {
+                const Event event = source.Next(*trial.edited);
+                ++sent;
+                ++totals.events;
+                events << (k > 0 ? "; " : "") << "event " << sent;
+                if (batch == 1)
+                    events << " of " << plan.events;
+                events << ": " << Describe(event);
+                Apply(trial, event);
+            }
+        } catch (GenericException* error) {
+            const std::string message = error->message;
+            delete error;
+            std::ostringstream text;
+            text << "seed " << seed << " (" << name << ", " << plan.name << "), " << events.str()
+                 << ": the curve library threw \"" << message << "\"";
+            return text.str();
+        }
+        what = events.str();
     }
-    return {};
 }
 
 // The whole number in environment variable `name`, or `fallback` when it is not set.
@@ -299,10 +345,11 @@ class XServer : public ::testing::Environment {
         }
     }
     void TearDown() override {
-        std::printf("redraw property: %d events checked in %d sequences, %d failed (X server "
-                    "%s the double-buffer extension; first seed %u, events x%d)\n",
-                    totals.events, totals.sequences, totals.failed, totals.dbe ? "with" : "without",
-                    first_seed, length_factor);
+        std::printf("redraw property: %d events in %d checked drawings of %d sequences, %d "
+                    "failed (X server %s the double-buffer extension; first seed %u, events "
+                    "x%d)\n",
+                    totals.events, totals.drawings, totals.sequences, totals.failed,
+                    totals.dbe ? "with" : "without", first_seed, length_factor);
     }
 };
 

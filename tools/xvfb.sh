@@ -53,31 +53,32 @@ end_session() {
 }
 
 start_xvfb() {
-    local seconds=$1 screen=${2:-1600x1200x24} dir=${session_dir:-$work}
+    # Names of their own: the scripts that source this have variables of theirs.
+    local server_seconds=$1 server_screen=${2:-1600x1200x24} server_dir=${session_dir:-$work}
     shift $(($# < 2 ? $# : 2))
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$dir/display" \
-        2>"$dir/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$server_screen" -nolisten tcp "$@" 3>"$server_dir/display" \
+        2>"$server_dir/xvfb.log" &
     xvfb_pid=$!
-    local deadline=$((SECONDS + seconds))
-    until grep -qs '^[0-9]' "$dir/display"; do
-        if ((SECONDS >= deadline)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            cat "$dir/xvfb.log" >&2
+    local server_deadline=$((SECONDS + server_seconds))
+    until grep -qs '^[0-9]' "$server_dir/display"; do
+        if ((SECONDS >= server_deadline)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            cat "$server_dir/xvfb.log" >&2
             return 1
         fi
         sleep 0.1
     done
-    DISPLAY=:$(head -n 1 "$dir/display")
+    DISPLAY=:$(head -n 1 "$server_dir/display")
     export DISPLAY
 }
 
 start_window_program() {
-    local seconds=$1 dir=${session_dir:-$work}
+    local window_seconds=$1 window_dir=${session_dir:-$work}
     shift
-    "$@" >"$dir/program.log" 2>&1 &
+    "$@" >"$window_dir/program.log" 2>&1 &
     program_pid=$!
-    window=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^B-spline$' |
+    window=$(timeout "$window_seconds" xdotool search --sync --onlyvisible --name '^B-spline$' |
         head -n 1) || true
-    [[ -n $window ]] || { cat "$dir/program.log" >&2; return 1; }
+    [[ -n $window ]] || { cat "$window_dir/program.log" >&2; return 1; }
 }
 
 start_editor() {

@@ -15,7 +15,7 @@ readonly here
 readonly screen=1800x1000x24
 readonly start_seconds=30
 
-server_arguments=(-displayfd 3 -screen 0 "$screen" -nolisten tcp)
+server_arguments=()
 case $mode in
 with-dbe) export BSPLINE_TEST_XDBE=yes ;;
 without-dbe)
@@ -25,31 +25,15 @@ without-dbe)
 *) echo "$usage" >&2; exit 2 ;;
 esac
 
-work=$(mktemp -d)
-xvfb_pid=''
-cleanup() {
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
+# The X server comes from the shared helper (a server without an extension is where xvfb-run
+# does not fit); the session's folder and the server go when the script ends.
+# shellcheck source=tools/xvfb.sh
+source "$here/../../tools/xvfb.sh"
+begin_session
+start_xvfb "$start_seconds" "$screen" "${server_arguments[@]}" || {
+    echo "Xvfb did not start" >&2
+    exit 1
 }
-trap cleanup EXIT
-trap "exit 1" INT TERM HUP
-
-Xvfb "${server_arguments[@]}" 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$((SECONDS + start_seconds))
-until grep -qs '^[0-9]' "$work/display"; do
-    if ((SECONDS >= deadline)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        echo "Xvfb did not start:" >&2
-        cat "$work/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
 
 # Built with sanitizers, the test reports fontconfig's own leaks at its exit without these.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

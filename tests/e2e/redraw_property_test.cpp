@@ -7,6 +7,13 @@
 // two drawings, as a busy event queue does, so that one drawing handles the damage of drags,
 // keys and new curves together. Run by redraw_property.sh, which starts the X server. When the
 // windows differ, both pictures are saved in the working directory as PPM files.
+//
+// What only this test catches, beside redraw_check.cpp (which drags the shipped program through
+// the X server's own event queue): the widget away from its window's corner and in windows of
+// both kinds, drawn directly and double-buffered, with and without the server's double-buffer
+// extension; curves of any shape given to the widget with Set_Spline, far points and long
+// segments of the drawing copy among them; several events of different kinds in one drawing;
+// and caches that are wrong before any pixel shows it.
 
 #include <gtest/gtest.h>
 

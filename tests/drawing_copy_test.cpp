@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -94,6 +95,59 @@ TEST(DrawingCopy, RefineMakesTheCopyAnew) {
     EXPECT_EQ(Copy_Difference(copy, second, TOLERANCE), "");
     Move(second, copy, 30, 700, 300);
     EXPECT_EQ(Copy_Difference(copy, second, TOLERANCE), "");
+}
+
+// Every sample that a block of samples draws its lines through lies within the bounds that
+// drawing culls the block by, also where the copy has long segments: random points with runs
+// set far apart along a line, open and closed, and a curve so dense that its copy is
+// subdivided only once. Computed apart from the caches: the convex hull property, sample by
+// sample.
+TEST(DrawingCopy, BlockBoundsHoldEverySampleTheyDraw) {
+    std::mt19937 random(20261213);
+    std::uniform_real_distribution<float> x(0, 800), y(0, 600), far(600, 2500);
+    std::vector<CubicBspline> curves;
+    for (const auto& [count, loop] :
+         {std::pair{8, false}, std::pair{8, true}, std::pair{300, false}, std::pair{300, true}}) {
+        CubicBspline curve(2, loop);
+        for (int i = 0; i < count; ++i) {
+            const float p[2] = {x(random), y(random)};
+            curve.Append_Control(p);
+        }
+        curves.push_back(curve);
+    }
+    curves.push_back(Wavy(16387, false));
+    for (CubicBspline& curve : curves) {
+        // Runs of a few points stretched far along a line.
+        std::uniform_int_distribution<int> start(0, curve.Num_Controls() - 4);
+        for (int run = 0; run < 3; ++run) {
+            const int first = start(random);
+            float p[2];
+            curve.C(static_cast<std::uint16_t>(first), p);
+            const float step = far(random);
+            for (int k = 1; k <= 3; ++k) {
+                const float q[2] = {p[0] + k * step, p[1]};
+                curve.Set_Control(q, static_cast<std::uint16_t>(first + k));
+            }
+        }
+        drawing::DrawingCopy copy(TOLERANCE);
+        copy.Refine(curve);
+        const CubicBspline& refined = copy.Curve();
+        const std::int32_t last = drawing::DrawingCopy::Last_Sample(refined);
+        const std::int32_t block = drawing::DrawingCopy::SAMPLE_BLOCK;
+        SCOPED_TRACE(std::to_string(curve.Num_Controls()) + (curve.Loop() ? " closed" : " open"));
+        for (std::int32_t b = 0; b * block + 1 <= last; ++b) {
+            const drawing::Bounds bounds = drawing::DrawingCopy::Sample_Block_Bounds(refined, b);
+            for (std::int32_t i = b * block; i <= std::min(last, b * block + block); ++i) {
+                float p[2];
+                refined.EvaluatePoint(drawing::DrawingCopy::Sample(i), p);
+                // Rounding may put a sample a hair outside; drawing adds pixels of margin.
+                const float slack = 0.01f + 1e-5f * (std::fabs(p[0]) + std::fabs(p[1]));
+                ASSERT_TRUE(p[0] >= bounds[0] - slack && p[1] >= bounds[1] - slack &&
+                            p[0] <= bounds[2] + slack && p[1] <= bounds[3] + slack)
+                    << "block " << b << ", sample " << i << " at (" << p[0] << ", " << p[1] << ")";
+            }
+        }
+    }
 }
 
 // Samples lie just below each knot, still inside the segment that ends there, also where

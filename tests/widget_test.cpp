@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -951,4 +952,22 @@ TEST_F(WidgetTest, NumbersAreDrawnAndMeasuredInTheirOwnFont) {
     // With the font already current, nothing is selected again.
     Frame(widget);
     EXPECT_EQ(driver.Count("font"), 0u);
+}
+
+// The numbers' metrics are measured again in another graphics driver, also one made where the
+// last one lay: a drag's damage grows with wider digits.
+TEST_F(WidgetTest, NumbersAreMeasuredAgainInAnotherDriver) {
+    auto curve = Starting_Curve();
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    // One slot, so that each driver lies where the one before it lay.
+    std::optional<StandInDriver> slot;
+    slot.emplace(StandInDriver::Keep::COUNT, TextMetrics{7, 11, 3});
+    const Rect narrow = Bounds_Of(widget, 3);
+    slot.reset();
+    slot.emplace(StandInDriver::Keep::COUNT, TextMetrics{30, 11, 3});
+    const Rect wide = Bounds_Of(widget, 3);
+    EXPECT_GT(wide.right, narrow.right);
+    slot.reset();
+    slot.emplace(StandInDriver::Keep::COUNT, TextMetrics{7, 11, 3});
+    EXPECT_EQ(Bounds_Of(widget, 3).right, narrow.right);
 }

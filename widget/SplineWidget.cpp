@@ -74,12 +74,26 @@ Box Box_Of(const Fl_Widget& widget) {
 } // namespace
 
 // The numbers' metrics as last measured, and what they were measured in: the graphics driver
-// (which another may replace, as a printer does), and the font it had selected.
+// (which another may replace, as a printer does), the font it had selected, and three of its
+// measures. A driver made where a deleted one lay has the same address, so the measures tell
+// them apart: the cache costs three calls, where measuring all digits takes ten.
 struct SplineWidget::LabelMetricsCache {
-    const Fl_Graphics_Driver* driver = nullptr;
-    const Fl_Font_Descriptor* descriptor = nullptr;
-    Fl_Font font = -1;
-    Fl_Fontsize size = -1;
+    struct Key {
+        const Fl_Graphics_Driver* driver = nullptr;
+        const Fl_Font_Descriptor* descriptor = nullptr;
+        Fl_Font font = -1;
+        Fl_Fontsize size = -1;
+        double zero_width = -1.0;
+        int height = -1;
+        int descent = -1;
+
+        bool operator==(const Key& other) const {
+            return driver == other.driver && descriptor == other.descriptor && font == other.font &&
+                   size == other.size && zero_width == other.zero_width && height == other.height &&
+                   descent == other.descent;
+        }
+    };
+    Key key;
     drawing::LabelMetrics metrics{};
 };
 
@@ -136,13 +150,12 @@ drawing::LabelMetrics SplineWidget::Label_Metrics() const {
     Select_Label_Font();
     LabelMetricsCache& cache = *label_metrics;
     Fl_Graphics_Driver* const driver = fl_graphics_driver;
-    if (cache.driver != driver || cache.descriptor != driver->font_descriptor() ||
-        cache.font != fl_font() || cache.size != fl_size()) {
+    const LabelMetricsCache::Key key{driver,      driver->font_descriptor(), fl_font(),
+                                     fl_size(),   fl_width("0", 1),          fl_height(),
+                                     fl_descent()};
+    if (!(cache.key == key)) {
         cache.metrics = Measure_Label_Font();
-        cache.driver = driver;
-        cache.descriptor = driver->font_descriptor();
-        cache.font = fl_font();
-        cache.size = fl_size();
+        cache.key = key;
     }
     return cache.metrics;
 }

@@ -30,7 +30,8 @@ else
     xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench/bspline_bench "${args[@]}"
 fi
 echo
-python3 tools/bench_targets.py "$json"
+# Debian's python3, which tools/deps.sh installs, whatever python3 comes first on PATH.
+/usr/bin/python3 tools/bench_targets.py "$json"
 
 # What a drag event costs the program and the X server in CPU time, in a real window: with the
 # numbers shown, as the editor starts, and hidden with "l".

@@ -168,6 +168,7 @@ CubicBspline& CubicBspline::operator=(const CubicBspline& other) {
     num_controls = other.num_controls;
     controls = copy;
     loop = other.loop;
+    ++revision;
     return *this;
 }
 
@@ -185,6 +186,7 @@ void CubicBspline::Set_Control(const float* p, std::uint16_t posn) {
         throw new GenericException(SET_OUT_OF_RANGE);
     for (std::uint16_t k = 0; k < dim; ++k)
         controls[posn][k] = p[k];
+    ++revision;
 }
 
 void CubicBspline::Append_Control(const float* p) {
@@ -202,6 +204,7 @@ void CubicBspline::Append_Control(const float* p) {
     delete[] controls;
     controls = slots;
     ++num_controls;
+    ++revision;
 }
 
 void CubicBspline::Delete_Control(std::uint16_t posn) {
@@ -211,6 +214,7 @@ void CubicBspline::Delete_Control(std::uint16_t posn) {
     for (std::uint16_t i = posn; i + 1 < num_controls; ++i)
         controls[i] = controls[i + 1];
     --num_controls;
+    ++revision;
 }
 
 void CubicBspline::Copy_Controls(const float* const* source) {
@@ -292,6 +296,7 @@ void CubicBspline::Store_Points(CubicBspline* target, std::int32_t count,
         target->dim == dim) {
         write(PointArrays{target->controls});
         target->loop = loop;
+        ++target->revision;
         return;
     }
 
@@ -306,6 +311,7 @@ void CubicBspline::Store_Points(CubicBspline* target, std::int32_t count,
     target->num_controls = static_cast<std::uint16_t>(count);
     target->controls = fresh.Release();
     target->loop = new_loop;
+    ++target->revision;
 }
 
 void CubicBspline::Refine(CubicBspline* target) const {

@@ -51,6 +51,13 @@ class CubicBspline {
     std::uint16_t Dim() const { return dim; }
     /// @return true for a closed curve, false for an open one
     bool Loop() const { return loop; }
+    /// Counts the changes made to this curve: every operation that changes its points, their
+    /// number, `dim` or `loop` adds one, and one that fails or throws adds none. A new curve,
+    /// a copy too, starts at 0. A viewer that keeps something computed from the curve (the
+    /// editor widget's drawing copy) compares it with the count it saw, and so notices a change
+    /// made by anyone.
+    /// @return the number of changes so far
+    std::uint64_t Revision() const { return revision; }
 
     /// Copies control point `i` into `out`.
     /// @param i   the index of the control point, below Num_Controls()
@@ -137,6 +144,7 @@ class CubicBspline {
     std::uint16_t num_controls;
     float** controls;
     bool loop;
+    std::uint64_t revision = 0;
 };
 
 #endif

@@ -162,6 +162,60 @@ TEST(CurveStore, SelfAssignmentChangesNothing) {
     EXPECT_EQ(State_Of(curve), (CurveState{2, true, START_POINTS}));
 }
 
+// Each operation that changes a curve adds one to its revision, whether it changes points,
+// their number or the closed flag; reading, a failed operation and self-assignment add none.
+TEST(CurveStore, EveryChangeAndOnlyAChangeAddsToTheRevision) {
+    struct Operation {
+        const char* name;
+        std::function<void(CubicBspline&)> apply;
+        std::uint64_t added;
+    };
+    const float p[2] = {1, 2};
+    const CubicBspline square = Make_Curve(SQUARE_POINTS, true);
+    const Operation operations[] = {
+        {"Set_Control", [&](CubicBspline& c) { c.Set_Control(p, 1); }, 1},
+        {"Set_Control to the same value",
+         [](CubicBspline& c) { c.Set_Control(START_POINTS[0].data(), 0); }, 1},
+        {"Append_Control", [&](CubicBspline& c) { c.Append_Control(p); }, 1},
+        {"Delete_Control", [](CubicBspline& c) { c.Delete_Control(0); }, 1},
+        {"Refine into itself", [](CubicBspline& c) { c.Refine(&c); }, 1},
+        {"Refine_Tolerance into itself", [](CubicBspline& c) { c.Refine_Tolerance(&c, 0.5f); }, 1},
+        {"assignment", [&](CubicBspline& c) { c = square; }, 1},
+        {"self-assignment", [](CubicBspline& c) { c = *&c; }, 0},
+        {"reads",
+         [](CubicBspline& c) {
+             float out[2];
+             c.C(0, out);
+             c.EvaluatePoint(0.5f, out);
+             c.EvaluateDerivative(0.5f, out);
+             c.Within_Tolerance(0.5f);
+         },
+         0},
+        {"failed Set_Control",
+         [&](CubicBspline& c) { Thrown_Message([&] { c.Set_Control(p, 9); }); }, 0},
+        {"failed Delete_Control",
+         [](CubicBspline& c) { Thrown_Message([&] { c.Delete_Control(9); }); }, 0},
+    };
+    for (const Operation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        CubicBspline curve = Appended_Start_Curve();
+        const std::uint64_t before = curve.Revision();
+        operation.apply(curve);
+        EXPECT_EQ(curve.Revision(), before + operation.added);
+    }
+
+    // Refining into another curve changes that one, twice over when it is refined into again
+    // with the same count, where it keeps its arrays.
+    const CubicBspline source = Appended_Start_Curve();
+    CubicBspline target(2, false);
+    source.Refine(&target);
+    source.Refine(&target);
+    EXPECT_EQ(target.Revision(), 2u);
+    EXPECT_EQ(source.Revision(), Appended_Start_Curve().Revision());
+    // A copy starts afresh.
+    EXPECT_EQ(CubicBspline(target).Revision(), 0u);
+}
+
 TEST(CurveError, KeepsItsOwnCopyOfTheText) {
     char text[] = "first";
     const GenericException e(text);

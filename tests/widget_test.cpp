@@ -88,6 +88,8 @@ std::vector<DrawCall> Tail(const std::vector<std::pair<int, int>>& boxes, bool l
     std::vector<DrawCall> calls{Call("line_style", {0, 1, 0})};
     for (const DrawCall& call : Control_Layer(boxes, labels, polygon))
         calls.push_back(call);
+    // The toolkit's default line style again, for the widgets drawn next.
+    calls.push_back(Call("line_style", {0, 0, 0}));
     calls.push_back(Call("pop_clip", {}));
     return calls;
 }
@@ -173,6 +175,7 @@ TEST_F(WidgetTest, NoCurveOrAnEmptyOneDrawsOnlyTheBackground) {
                                         Call("push_clip", {0, 0, 800, 600})};
     SplineWidget none(0, 0, 800, 600, "SplineWidget", nullptr);
     std::vector<DrawCall> expected = head;
+    expected.push_back(Call("line_style", {0, 0, 0}));
     expected.push_back(Call("pop_clip", {}));
     EXPECT_EQ(Frame(none), expected);
 
@@ -182,6 +185,7 @@ TEST_F(WidgetTest, NoCurveOrAnEmptyOneDrawsOnlyTheBackground) {
     expected = head;
     expected.push_back(Call("line_style", {0, 1, 0}));
     expected.push_back(Call("color", {FL_RED}));
+    expected.push_back(Call("line_style", {0, 0, 0}));
     expected.push_back(Call("pop_clip", {}));
     EXPECT_EQ(Frame(none), expected);
     EXPECT_TRUE(none.Refine_Needed());
@@ -193,6 +197,7 @@ TEST_F(WidgetTest, NoCurveOrAnEmptyOneDrawsOnlyTheBackground) {
         solid.Append_Control(p);
     none.Set_Spline(&solid);
     expected = head;
+    expected.push_back(Call("line_style", {0, 0, 0}));
     expected.push_back(Call("pop_clip", {}));
     EXPECT_EQ(Frame(none), expected);
     EXPECT_EQ(Send(none, FL_PUSH, 1, 2), 1);
@@ -346,29 +351,36 @@ TEST_F(WidgetTest, AClosedCurveIsDrawnAllRoundWithAnOpenPolygon) {
     EXPECT_EQ(Slice(frame, frame.size() - tail.size(), tail.size()), tail);
 }
 
-TEST_F(WidgetTest, TheDrawingCopyIsRebuiltOnlyAfterAnEdit) {
+TEST_F(WidgetTest, TheDrawingCopyFollowsEveryChangeOfTheCurve) {
     auto curve = Starting_Curve();
     SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
     Frame(widget);
     const std::vector<DrawCall> first_curve = driver.Lines(CURVE_WIDTH);
 
-    // The curve changes behind the widget's back: without an edit through the widget, later
-    // frames still draw the copy made for the first one, toggles included.
-    const float moved[2] = {400, 500};
-    curve->Set_Control(moved, 1);
-    Frame(widget);
-    EXPECT_EQ(driver.Lines(CURVE_WIDTH), first_curve);
+    // A toggle changes no curve: the next frame draws the same copy.
     EXPECT_EQ(Key(widget, 'p'), 1);
     EXPECT_FALSE(widget.Refine_Needed());
     Frame(widget);
     EXPECT_EQ(driver.Lines(CURVE_WIDTH), first_curve);
+
+    // The curve changes behind the widget's back: the next frame draws the changed curve, the
+    // very lines that a new widget draws of it.
+    const float moved[2] = {400, 500};
+    curve->Set_Control(moved, 1);
+    EXPECT_TRUE(widget.Refine_Needed());
+    Frame(widget);
+    const std::vector<DrawCall> changed = driver.Lines(CURVE_WIDTH);
+    EXPECT_NE(changed, first_curve);
+    SplineWidget fresh(0, 0, 800, 600, "fresh", curve.get());
+    Frame(fresh);
+    EXPECT_EQ(driver.Lines(CURVE_WIDTH), changed);
 
     // A drag brings the copy up to date at once; the next frame draws it.
     Send(widget, FL_PUSH, 600, 450);
     Send(widget, FL_DRAG, 600, 451);
     EXPECT_FALSE(widget.Refine_Needed());
     Frame(widget);
-    EXPECT_NE(driver.Lines(CURVE_WIDTH), first_curve);
+    EXPECT_NE(driver.Lines(CURVE_WIDTH), changed);
 }
 
 struct PickCase {

@@ -1,5 +1,6 @@
 // SplineWidget: the toolkit's side of the editor. It turns events and keys into edits of the
-// curve, hands a drag's damage on to the toolkit, and draws frames with the toolkit's calls.
+// curve, hands a drag's damage on to the toolkit, tells its owner of the edits through the
+// callback, and draws frames with the toolkit's calls.
 
 #include "widget/SplineWidget.h"
 
@@ -102,7 +103,8 @@ SplineWidget::SplineWidget(int x, int y, int w, int h, const char* label, CubicB
       copy(std::make_unique<drawing::DrawingCopy>(DRAW_TOLERANCE)),
       control_blocks(std::make_unique<drawing::ControlBlocks>()),
       label_metrics(std::make_unique<LabelMetricsCache>()), refine_needed(true), show_labels(true),
-      show_polygon(true), selected(-1), last_x(0), last_y(0) {
+      show_polygon(true), selected(-1), seen_revision(0), drag_changed(false),
+      callback_reason(Reason::NONE), last_x(0), last_y(0) {
     fl_font(LABEL_FONT, LABEL_FONT_SIZE);
 }
 
@@ -111,9 +113,19 @@ SplineWidget::~SplineWidget() = default;
 const CubicBspline& SplineWidget::Refined() const { return copy->Curve(); }
 
 void SplineWidget::Set_Spline(CubicBspline* s) {
+    // The picked index means nothing in another curve: moving that point would edit one the
+    // user never pressed.
+    if (s != spline) {
+        selected = -1;
+        drag_changed = false;
+    }
     spline = s;
     refine_needed = true;
     redraw();
+}
+
+bool SplineWidget::Refine_Needed() const {
+    return refine_needed || (spline != nullptr && spline->Revision() != seen_revision);
 }
 
 bool SplineWidget::Has_Curve() const { return spline != nullptr && spline->Dim() == WIDGET_DIM; }
@@ -132,13 +144,22 @@ void SplineWidget::draw() {
         ToolkitSink sink;
         drawing::Draw_Frame(scene, sink);
     }
+    // The toolkit's default line style, which fl_draw.H asks whoever changes it to restore:
+    // the widgets drawn next draw their frames and lines in it.
+    fl_line_style(0);
     fl_pop_clip();
 }
 
+void SplineWidget::Notice_Outside_Change() {
+    if (spline->Revision() != seen_revision)
+        refine_needed = true;
+}
+
 void SplineWidget::Refine_If_Needed() {
-    // The blocks are bounded anew after every change of the curve as a whole, and whenever the
-    // curve's owner changed its count without a word (Set_Spline).
-    if (refine_needed || !control_blocks->Sized_For(spline->Num_Controls()))
+    Notice_Outside_Change();
+    seen_revision = spline->Revision();
+    // The blocks are bounded anew after every change of the curve as a whole.
+    if (refine_needed)
         control_blocks->Rebuild(*spline);
     if (!refine_needed || spline->Num_Controls() < 4)
         return;
@@ -176,13 +197,21 @@ bool SplineWidget::Drag_Bounds(std::uint16_t i, int& X, int& Y, int& W, int& H) 
 int SplineWidget::handle(int event) {
     switch (event) {
     case FL_PUSH:
+        // The keys come to the widget that has the focus: a click gives it, as it does to
+        // FLTK's inputs and buttons.
+        if (Fl::focus() != this)
+            take_focus();
         return Press(Fl::event_x() - x(), Fl::event_y() - y());
     case FL_RELEASE:
         return Release(Fl::event_x() - x(), Fl::event_y() - y());
-    case FL_DRAG:
-        if (!Move_Selected(Fl::event_x() - x(), Fl::event_y() - y()))
+    case FL_DRAG: {
+        const Move move = Move_Selected(Fl::event_x() - x(), Fl::event_y() - y());
+        if (move == Move::NO_POINT)
             return Fl_Widget::handle(event);
+        if (move == Move::MOVED && (when() & FL_WHEN_CHANGED))
+            Notify(Reason::MOVED);
         return 1;
+    }
     case FL_FOCUS:
     case FL_UNFOCUS:
         return 1;
@@ -191,6 +220,16 @@ int SplineWidget::handle(int event) {
     default:
         return Fl_Widget::handle(event);
     }
+}
+
+bool SplineWidget::Notify(Reason reason) {
+    callback_reason = reason;
+    Fl_Widget_Tracker alive(this);
+    do_callback();
+    if (alive.deleted())
+        return false;
+    callback_reason = Reason::NONE;
+    return true;
 }
 
 int SplineWidget::Press(int px, int py) {
@@ -203,24 +242,38 @@ int SplineWidget::Press(int px, int py) {
 int SplineWidget::Release(int px, int py) {
     // The toolkit may deliver the last pointer motion of a drag only after the release, so the
     // release position is where the drag ends. A click that did not move leaves the point be.
-    if (px != last_x || py != last_y)
-        Move_Selected(px, py);
+    const bool moved = (px != last_x || py != last_y) && Move_Selected(px, py) == Move::MOVED;
+    if (moved && (when() & FL_WHEN_CHANGED) && !Notify(Reason::MOVED))
+        return 1;
     selected = -1;
+    const bool changed = drag_changed;
+    drag_changed = false;
+    if ((when() & FL_WHEN_RELEASE) && (changed || (when() & FL_WHEN_NOT_CHANGED)))
+        Notify(Reason::RELEASED);
     return 1;
 }
 
-bool SplineWidget::Move_Selected(int px, int py) {
-    // The index is checked against the current count too: the curve may have been replaced or
-    // shortened by its owner since the press.
+SplineWidget::Move SplineWidget::Move_Selected(int px, int py) {
+    // The index is checked against the current count too: the curve's owner may have
+    // shortened it since the press.
     if (selected < 0 || !Has_Curve() || selected >= spline->Num_Controls())
-        return false;
+        return Move::NO_POINT;
+    last_x = px;
+    last_y = py;
     const float point[WIDGET_DIM] = {static_cast<float>(px), static_cast<float>(py)};
+    float was[WIDGET_DIM];
+    spline->C(static_cast<std::uint16_t>(selected), was);
+    if (was[0] == point[0] && was[1] == point[1])
+        return Move::SAME_PLACE;
+    Notice_Outside_Change();
     const drawing::DragTarget target{*spline,       *copy,           *control_blocks,
                                      refine_needed, Label_Metrics(), Box_Of(*this)};
     Apply_Drag_Damage(drawing::Drag_Control(target, selected, point));
-    last_x = px;
-    last_y = py;
-    return true;
+    // The step kept the copy and the bounds up to date, or left refine_needed set.
+    seen_revision = spline->Revision();
+    drag_changed = true;
+    set_changed();
+    return Move::MOVED;
 }
 
 void SplineWidget::Apply_Drag_Damage(const drawing::DragDamage& damage) {
@@ -243,7 +296,8 @@ void SplineWidget::Apply_Drag_Damage(const drawing::DragDamage& damage) {
 int SplineWidget::Handle_Key(int key) {
     switch (key) {
     case 'r':
-        Subdivide_Spline();
+        if (Subdivide_Spline() && (when() & (FL_WHEN_CHANGED | FL_WHEN_RELEASE)))
+            Notify(Reason::REFINED);
         return 1;
     case 'p':
         show_polygon = !show_polygon;
@@ -255,29 +309,33 @@ int SplineWidget::Handle_Key(int key) {
         return 1;
     case 'q':
         // An owner that embeds the widget decides what quitting means, and may hold work to
-        // save first; the editor gives no callback and ends at once.
-        if (callback() != Fl_Widget::default_callback) {
-            do_callback();
-            return 1;
-        }
-        std::exit(0);
+        // save first; the editor gives no callback and ends at once. An owner that asks never
+        // to be called leaves the key to others: ending its process is not the widget's to do.
+        if (callback() == Fl_Widget::default_callback)
+            std::exit(0);
+        if (when() == FL_WHEN_NEVER)
+            return 0;
+        Notify(Reason::QUIT);
+        return 1;
     default:
         return 0;
     }
 }
 
-void SplineWidget::Subdivide_Spline() {
+bool SplineWidget::Subdivide_Spline() {
     if (!Has_Curve())
-        return;
+        return false;
     // Drawing always subdivides the edited curve once more, so a step is refused when either
     // the edited curve or its drawing copy would pass the 16-bit count.
     const std::int32_t edited = spline->Refined_Count();
     const std::int32_t drawn = CubicBspline::Refined_Count(edited, spline->Loop());
     if (edited > CubicBspline::MAX_CONTROLS || drawn > CubicBspline::MAX_CONTROLS)
-        return;
+        return false;
     spline->Refine(spline);
     refine_needed = true;
+    set_changed();
     redraw();
+    return true;
 }
 
 int SplineWidget::Nearest_Control(int x, int y) const {

@@ -26,22 +26,54 @@ struct LabelMetrics;
 /// its index number, and the control polygon.
 ///
 /// Mouse: any button pressed within 10 pixels of a control point drags the nearest one; the
-/// drag ends where the button is released.
+/// drag ends where the button is released. A press anywhere on the widget also takes the
+/// keyboard focus (unless clear_visible_focus() was called, as for any FLTK widget), since the
+/// keys reach only the widget that has it.
 /// Keys: "r" subdivides the control polygon once, "p" and "l" show or hide the polygon and the
 /// numbers, "q" quits: it calls the widget's callback when its owner has set one (see
 /// Fl_Widget::callback), and otherwise ends the process at once with status 0.
 ///
+/// The callback: the widget calls it for the user's edits as when() says, and for "q";
+/// Callback_Reason() tells why. "p" and "l" change only what is shown, not the curve, and call
+/// nothing:
+/// - Reason::MOVED, under FL_WHEN_CHANGED: a drag moved its point (once per move);
+/// - Reason::RELEASED, under FL_WHEN_RELEASE (the toolkit's default): the button was released
+///   after a drag that moved a point, or after any press under FL_WHEN_RELEASE_ALWAYS;
+/// - Reason::REFINED, under FL_WHEN_CHANGED or FL_WHEN_RELEASE: "r" subdivided the curve (a
+///   key is a change and its end at once, so it calls once);
+/// - Reason::QUIT: "q", under any when() but FL_WHEN_NEVER, which leaves "q" unused.
+/// A call with its reason also sets changed() for each edit, as FLTK widgets do.
+///
+/// The curve: the widget keeps a copy refined for drawing, and notices a change made to the
+/// curve elsewhere (by its owner, or by another widget showing the same curve) by its
+/// CubicBspline::Revision(). A curve may be shown by several widgets at once; after changing
+/// it other than through a widget, call redraw() on each widget that shows it (Set_Spline()
+/// with the same curve does that too). The curve must outlive the widget, or be replaced
+/// first with Set_Spline(nullptr).
+///
+/// Drawing leaves the toolkit's clip and line style as it found them; like FLTK's own widgets,
+/// it leaves its own colour and font current. It draws no focus box.
+///
 /// The curve is drawn from a refined copy of the edited curve, subdivided until its polygon
 /// lies within DRAW_TOLERANCE pixels, one line segment per segment of the copy. The copy is
-/// made anew in the first drawing after the curve changed as a whole (a new curve, "r"); a
-/// drag updates it at once around the moved point and redraws only its drag damage (see
-/// Drag_Bounds). Control-point coordinates are pixels from the widget's top-left corner, and so
-/// are the pointer positions it takes from events: the widget picks and drags what it draws
-/// wherever it sits in its window.
+/// made anew in the first drawing after the curve changed as a whole (a new curve, "r", a
+/// change made elsewhere); a drag updates it at once around the moved point and redraws only
+/// its drag damage (see Drag_Bounds). Control-point coordinates are pixels from the widget's
+/// top-left corner, and so are the pointer positions it takes from events: the widget picks
+/// and drags what it draws wherever it sits in its window.
 class SplineWidget : public Fl_Widget {
   public:
     /// The distance, in pixels, that the polygon must come within before the curve is drawn.
     static constexpr float DRAW_TOLERANCE = 0.5f;
+
+    /// Why the widget called its callback (see Callback_Reason()).
+    enum class Reason {
+        NONE,     ///< not in a call of the callback
+        MOVED,    ///< a drag moved the picked point (FL_WHEN_CHANGED)
+        RELEASED, ///< the button was released, ending a drag (FL_WHEN_RELEASE)
+        REFINED,  ///< "r" subdivided the curve (FL_WHEN_CHANGED or FL_WHEN_RELEASE)
+        QUIT      ///< "q" was pressed
+    };
 
     /// A widget at (x, y) of size w by h that shows and edits `s`, with the polygon and the
     /// numbers shown and no point picked. Selects the font of the numbers (Helvetica, 12),
@@ -57,9 +89,10 @@ class SplineWidget : public Fl_Widget {
     /// Releases the drawing copy; the edited curve stays its owner's.
     ~SplineWidget() override;
 
-    /// Shows and edits `s` from now on (null shows nothing), redrawing the whole widget. Call
-    /// it again after changing the curve other than through this widget: drags redraw only
-    /// what they change, from what the widget knows of the curve.
+    /// Shows and edits `s` from now on (null shows nothing), redrawing the whole widget.
+    /// Another curve, or none, ends a drag in progress: nothing moves until the next press.
+    /// The same curve again keeps the drag, and only redraws (see the class's notes on the
+    /// curve).
     /// @param s the curve, not owned; a curve that is not of 2 coordinates shows nothing
     void Set_Spline(CubicBspline* s);
 
@@ -67,12 +100,17 @@ class SplineWidget : public Fl_Widget {
     /// points over it, clipped to the widget. Makes the drawing copy anew first when the curve
     /// changed as a whole.
     void draw() override;
-    /// Picks, drags and releases control points and answers the keys "r", "p", "l" and "q".
+    /// Picks, drags and releases control points, takes the focus on a press and answers the
+    /// keys "r", "p", "l" and "q", calling the callback as the class's notes say.
     /// @param event the toolkit's event code
     /// @return 1 for an event used (a press, drag of a picked point, release, focus, unfocus
     ///         and the four keys; "q" returns only when it called the callback), 0 for one
-    ///         declined
+    ///         declined ("q" too under FL_WHEN_NEVER with a callback set)
     int handle(int event) override;
+
+    /// Why the callback is being called: valid inside the callback, Reason::NONE elsewhere.
+    /// @return the reason of the call under way
+    Reason Callback_Reason() const { return callback_reason; }
 
     /// The index of the control point nearest to (x, y) that lies strictly closer than 10
     /// pixels, the lowest index on ties; -1 when there is none.
@@ -100,8 +138,9 @@ class SplineWidget : public Fl_Widget {
     /// @return the drawing copy: the edited curve refined to DRAW_TOLERANCE, as of the last
     ///         drawing and the drags since
     const CubicBspline& Refined() const;
-    /// @return true when the next drawing makes the drawing copy anew
-    bool Refine_Needed() const { return refine_needed; }
+    /// @return true when the next drawing makes the drawing copy anew: the curve changed as a
+    ///         whole, or other than through this widget, since the copy was made
+    bool Refine_Needed() const;
     /// @return true while the index numbers are shown ("l" switches)
     bool Show_Labels() const { return show_labels; }
     /// @return true while the control polygon is shown ("p" switches)
@@ -122,15 +161,23 @@ class SplineWidget : public Fl_Widget {
     // The numbers' font, selected and measured; measured again only in another graphics
     // driver or font.
     drawing::LabelMetrics Label_Metrics() const;
+    // What a move of the picked point did.
+    enum class Move { NO_POINT, SAME_PLACE, MOVED };
+
     int Press(int px, int py);
     int Release(int px, int py);
-    // Puts the picked point at (px, py), in widget coordinates; false when none is picked.
-    bool Move_Selected(int px, int py);
+    // Puts the picked point at (px, py), in widget coordinates.
+    Move Move_Selected(int px, int py);
+    // Makes the drawing copy anew in the next drawing when the curve changed elsewhere.
+    void Notice_Outside_Change();
+    // Calls the callback with `reason`; false when the callback deleted the widget, which
+    // must then not be touched.
+    bool Notify(Reason reason);
     // Asks the toolkit to draw what a drag damaged.
     void Apply_Drag_Damage(const drawing::DragDamage& damage);
     int Handle_Key(int key);
-    // One subdivision step of the edited curve ("r").
-    void Subdivide_Spline();
+    // One subdivision step of the edited curve ("r"); false when refused at the count limit.
+    bool Subdivide_Spline();
 
     CubicBspline* spline; // the edited curve; not owned
     // The drawing copy of `spline` and the bounds of the blocks of `spline`'s points: made anew
@@ -142,6 +189,11 @@ class SplineWidget : public Fl_Widget {
     bool show_labels;
     bool show_polygon;
     int selected; // the control point being dragged, -1 for none
+    // The curve's revision that the drawing copy and the block bounds were last brought up to
+    // date with, and that the widget's own edits left.
+    std::uint64_t seen_revision;
+    bool drag_changed; // the drag under way has moved its point
+    Reason callback_reason;
     // The pointer position, in widget coordinates, of the press or of the last move of the
     // picked point.
     int last_x;

@@ -14,6 +14,7 @@
 
 #include "StandInDriver.h"
 #include "WidgetCaches.h"
+#include "WidgetEvents.h"
 #include "curve_testing.h"
 #include "widget/SplineWidget.h"
 
@@ -24,23 +25,6 @@ using Reason = SplineWidget::Reason;
 const Points& START = START_POINTS;
 // Six points, so that a press can pick point 5.
 const Points SIX = {{100, 100}, {100, 300}, {250, 100}, {250, 300}, {400, 100}, {400, 300}};
-
-int Send(SplineWidget& widget, int event, int x = 0, int y = 0) {
-    Fl::e_x = x;
-    Fl::e_y = y;
-    return widget.handle(event);
-}
-
-int Key(SplineWidget& widget, int key) {
-    Fl::e_keysym = key;
-    return widget.handle(FL_KEYBOARD);
-}
-
-std::vector<float> Point_At(const CubicBspline& curve, int i) {
-    std::vector<float> p(curve.Dim());
-    curve.C(static_cast<std::uint16_t>(i), p.data());
-    return p;
-}
 
 class HostTest : public ::testing::Test {
   protected:
@@ -115,7 +99,7 @@ TEST_F(HostTest, TheCallbackFollowsWhenAndTellsItsReason) {
         Send(widget, FL_DRAG, 610, 460); // where the point already is: no change
         Send(widget, FL_DRAG, 620, 470);
         Send(widget, FL_RELEASE, 630, 480);
-        EXPECT_EQ(Point_At(curve, 3), (std::vector<float>{630, 480}));
+        EXPECT_EQ(Control_Point(curve, 3), (std::vector<float>{630, 480}));
         Send(widget, FL_PUSH, 50, 50);
         Send(widget, FL_RELEASE, 50, 50);
         EXPECT_EQ(Key(widget, 'r'), 1);
@@ -171,7 +155,7 @@ TEST_F(HostTest, ACallbackMayDeleteTheWidget) {
             Send(*widget, FL_DRAG, 610, 460);
             EXPECT_EQ(Send(*widget, FL_RELEASE, 610, 460), 1);
         }
-        EXPECT_EQ(Point_At(curve, 3), (std::vector<float>{610, 460}));
+        EXPECT_EQ(Control_Point(curve, 3), (std::vector<float>{610, 460}));
     }
 }
 
@@ -237,7 +221,7 @@ TEST_F(HostTest, ANewCurveEndsTheDrag) {
         CubicBspline& shown = test.closed ? closed : first;
         Send(widget, FL_PUSH, 100, 100);
         Send(widget, FL_DRAG, 90, 95);
-        EXPECT_EQ(Point_At(shown, 0), (std::vector<float>{90, 95}));
+        EXPECT_EQ(Control_Point(shown, 0), (std::vector<float>{90, 95}));
     }
 }
 
@@ -248,7 +232,7 @@ TEST_F(HostTest, TheSameCurveAgainKeepsTheDrag) {
     Send(widget, FL_PUSH, 600, 450);
     widget.Set_Spline(&curve);
     EXPECT_EQ(Send(widget, FL_DRAG, 590, 440), 1);
-    EXPECT_EQ(Point_At(curve, 3), (std::vector<float>{590, 440}));
+    EXPECT_EQ(Control_Point(curve, 3), (std::vector<float>{590, 440}));
 }
 
 // Two widgets on one curve: after a drag in one, the other's next frame is what a new widget
@@ -318,7 +302,7 @@ TEST_F(HostTest, ChangesBehindTheWidgetsBackAreDrawnAsTheyAre) {
                 widget.clear_damage();
                 if (Send(widget, FL_DRAG, 205, 155) == 1) {
                     EXPECT_EQ(widget.damage(), FL_DAMAGE_ALL);
-                    EXPECT_EQ(Point_At(curve, 0), (std::vector<float>{205, 155}));
+                    EXPECT_EQ(Control_Point(curve, 0), (std::vector<float>{205, 155}));
                 }
             }
             const std::vector<DrawCall> shown = Frame(widget);

@@ -20,6 +20,7 @@
 #include "CurveLines.h"
 #include "StandInDriver.h"
 #include "WidgetCaches.h"
+#include "WidgetEvents.h"
 #include "widget/SplineWidget.h"
 
 namespace {
@@ -42,23 +43,6 @@ std::unique_ptr<CubicBspline> Starting_Curve() {
                   {START[1][0], START[1][1]},
                   {START[2][0], START[2][1]},
                   {START[3][0], START[3][1]}});
-}
-
-int Send(SplineWidget& widget, int event, int x = 0, int y = 0) {
-    Fl::e_x = x;
-    Fl::e_y = y;
-    return widget.handle(event);
-}
-
-int Key(SplineWidget& widget, int key) {
-    Fl::e_keysym = key;
-    return widget.handle(FL_KEYBOARD);
-}
-
-std::vector<float> Point(const CubicBspline& curve, int i) {
-    std::vector<float> p(curve.Dim());
-    curve.C(static_cast<std::uint16_t>(i), p.data());
-    return p;
 }
 
 DrawCall Call(const char* op, std::vector<double> args, std::string text = {}) {
@@ -273,9 +257,9 @@ TEST_F(WidgetTest, AnOffsetWidgetPicksAndDragsWhatItDraws) {
     EXPECT_EQ(Send(widget, FL_PUSH, 650, 180), 1);
     EXPECT_EQ(widget.Selected(), 2);
     EXPECT_EQ(Send(widget, FL_DRAG, 660, 200), 1);
-    EXPECT_EQ(Point(*curve, 2), (std::vector<float>{610, 170}));
+    EXPECT_EQ(Control_Point(*curve, 2), (std::vector<float>{610, 170}));
     EXPECT_EQ(Send(widget, FL_RELEASE, 670, 210), 1);
-    EXPECT_EQ(Point(*curve, 2), (std::vector<float>{620, 180}));
+    EXPECT_EQ(Control_Point(*curve, 2), (std::vector<float>{620, 180}));
     const std::vector<DrawCall> moved = Frame(widget);
     EXPECT_NE(std::find(moved.begin(), moved.end(), Call("arc", {666, 206, 8, 8, 0, 360})),
               moved.end());
@@ -313,14 +297,14 @@ TEST_F(WidgetTest, ADragEndsWhereTheButtonIsReleased) {
             Send(widget, FL_DRAG, x, y);
         widget.clear_damage();
         EXPECT_EQ(Send(widget, FL_RELEASE, test.release.first, test.release.second), 1);
-        EXPECT_EQ(Point(*curve, 0), test.expected);
+        EXPECT_EQ(Control_Point(*curve, 0), test.expected);
         EXPECT_EQ(widget.damage() != 0, test.redraws);
         // A drag brings the drawing copy up to date at once.
         EXPECT_FALSE(widget.Refine_Needed());
         EXPECT_EQ(Cache_Fault(widget), "");
         EXPECT_EQ(widget.Selected(), -1);
         for (int i = 1; i < 4; ++i)
-            EXPECT_EQ(Point(*curve, i), (std::vector<float>{START[i][0], START[i][1]}));
+            EXPECT_EQ(Control_Point(*curve, i), (std::vector<float>{START[i][0], START[i][1]}));
     }
 
     // A release with nothing picked changes nothing.
@@ -333,7 +317,7 @@ TEST_F(WidgetTest, ADragEndsWhereTheButtonIsReleased) {
     EXPECT_EQ(widget.damage(), 0);
     EXPECT_FALSE(widget.Refine_Needed());
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Point(*curve, i), (std::vector<float>{START[i][0], START[i][1]}));
+        EXPECT_EQ(Control_Point(*curve, i), (std::vector<float>{START[i][0], START[i][1]}));
 }
 
 TEST_F(WidgetTest, AClosedCurveIsDrawnAllRoundWithAnOpenPolygon) {
@@ -424,20 +408,20 @@ TEST_F(WidgetTest, DraggingPutsThePointUnderThePointerUntilRelease) {
     EXPECT_EQ(Send(widget, FL_PUSH, 203, 154), 1);
     EXPECT_EQ(Send(widget, FL_RELEASE, 203, 154), 1);
     EXPECT_EQ(widget.damage(), 0);
-    EXPECT_EQ(Point(*curve, 1), (std::vector<float>{200, 450}));
+    EXPECT_EQ(Control_Point(*curve, 1), (std::vector<float>{200, 450}));
 
     // Pressed 3 across and 4 down, the first drag event puts the point at the pointer.
     EXPECT_EQ(Send(widget, FL_PUSH, 203, 154), 1);
     EXPECT_EQ(widget.Selected(), 0);
     EXPECT_EQ(Send(widget, FL_DRAG, 203, 154), 1);
-    EXPECT_EQ(Point(*curve, 0), (std::vector<float>{203, 154}));
+    EXPECT_EQ(Control_Point(*curve, 0), (std::vector<float>{203, 154}));
     EXPECT_NE(widget.damage(), 0);
     EXPECT_FALSE(widget.Refine_Needed());
     EXPECT_EQ(Cache_Fault(widget), "");
 
     // Past the window's edge the point follows, negative coordinates included.
     EXPECT_EQ(Send(widget, FL_DRAG, -30, -7), 1);
-    EXPECT_EQ(Point(*curve, 0), (std::vector<float>{-30, -7}));
+    EXPECT_EQ(Control_Point(*curve, 0), (std::vector<float>{-30, -7}));
     // Its circle and number lie wholly outside the widget and are not sent; the polygon edge
     // that leaves it is.
     const std::vector<DrawCall> frame = Frame(widget);
@@ -452,14 +436,14 @@ TEST_F(WidgetTest, DraggingPutsThePointUnderThePointerUntilRelease) {
     EXPECT_EQ(widget.Selected(), -1);
     widget.clear_damage();
     EXPECT_EQ(Send(widget, FL_DRAG, 300, 300), 0);
-    EXPECT_EQ(Point(*curve, 0), (std::vector<float>{-30, -7}));
+    EXPECT_EQ(Control_Point(*curve, 0), (std::vector<float>{-30, -7}));
     EXPECT_EQ(widget.damage(), 0);
 
     // A drag that began away from every point picks none on the way.
     EXPECT_EQ(Send(widget, FL_PUSH, 400, 400), 1);
     EXPECT_EQ(Send(widget, FL_DRAG, 600, 150), 0);
     EXPECT_EQ(Send(widget, FL_DRAG, 601, 151), 0);
-    EXPECT_EQ(Point(*curve, 2), (std::vector<float>{600, 150}));
+    EXPECT_EQ(Control_Point(*curve, 2), (std::vector<float>{600, 150}));
 }
 
 TEST_F(WidgetTest, ADragIsDeclinedOnceItsPointIsGone) {
@@ -485,11 +469,11 @@ TEST_F(WidgetTest, RefineDuringADragMovesThePointWithTheSameIndex) {
     EXPECT_EQ(widget.Selected(), 1);
     ASSERT_EQ(curve->Num_Controls(), 5);
     const std::vector<float> refined_point_1 = {250, 375};
-    EXPECT_EQ(Point(*curve, 1), refined_point_1);
+    EXPECT_EQ(Control_Point(*curve, 1), refined_point_1);
     Send(widget, FL_DRAG, 210, 440);
-    EXPECT_EQ(Point(*curve, 1), (std::vector<float>{210, 440}));
-    EXPECT_EQ(Point(*curve, 0), (std::vector<float>{200, 300}));
-    EXPECT_EQ(Point(*curve, 2), (std::vector<float>{400, 300}));
+    EXPECT_EQ(Control_Point(*curve, 1), (std::vector<float>{210, 440}));
+    EXPECT_EQ(Control_Point(*curve, 0), (std::vector<float>{200, 300}));
+    EXPECT_EQ(Control_Point(*curve, 2), (std::vector<float>{400, 300}));
 }
 
 struct EventCase {
@@ -536,7 +520,7 @@ TEST_F(WidgetTest, EveryEventAndKeyHasItsAnswer) {
     }
     EXPECT_EQ(curve->Num_Controls(), 4);
     EXPECT_EQ(widget.Selected(), 0);
-    EXPECT_EQ(Point(*curve, 0), (std::vector<float>{200, 150}));
+    EXPECT_EQ(Control_Point(*curve, 0), (std::vector<float>{200, 150}));
 }
 
 TEST_F(WidgetTest, TogglesHideAndRestoreThePolygonAndTheNumbers) {
@@ -648,7 +632,7 @@ TEST_F(WidgetTest, RefineStopsWhereTheDrawingCopyWouldOverflow) {
     // stops at the count limit and still draws the whole curve.
     for (const auto& [index, x, y] : {std::tuple{0, -5000, 9000}, std::tuple{8000, 30000, -20000},
                                       std::tuple{LARGEST_OPEN_COUNT - 1, 900, 700}}) {
-        const std::vector<float> p = Point(*curve, index);
+        const std::vector<float> p = Control_Point(*curve, index);
         Send(widget, FL_PUSH, static_cast<int>(p[0]), static_cast<int>(p[1]));
         ASSERT_GE(widget.Selected(), 0) << index;
         Send(widget, FL_DRAG, x, y);
@@ -805,7 +789,7 @@ TEST_F(WidgetTest, ADragDamagesEverythingItChanges) {
         int checked = 0;
         for (int drag = 0; drag < 15; ++drag) {
             const int i = index(random);
-            const std::vector<float> p = Point(*curve, i);
+            const std::vector<float> p = Control_Point(*curve, i);
             const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
             const std::vector<DrawCall> before = Frame(widget);
             const int copy_count = widget.Refined().Num_Controls();
@@ -841,7 +825,7 @@ TEST_F(WidgetTest, APartialFrameSendsOnlyWhatCanShow) {
     auto curve = Refined_Start(8);
     SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
     Frame(widget);
-    const std::vector<float> p = Point(*curve, 100);
+    const std::vector<float> p = Control_Point(*curve, 100);
     Send(widget, FL_PUSH, static_cast<int>(p[0]), static_cast<int>(p[1]));
     const int i = widget.Selected();
     const Rect was = Bounds_Of(widget, i);
@@ -935,7 +919,7 @@ TEST_F(WidgetTest, WhatJoinsRunsFarFromThePartialClipIsDrawnAcrossIt) {
     EXPECT_FALSE(driver.Lines(CURVE_WIDTH).empty());
     // The polygon edges into points 64, 128 and 192 cross the clip.
     for (const int i : {64, 128, 192}) {
-        const std::vector<float> p = Point(curve, i - 1), q = Point(curve, i);
+        const std::vector<float> p = Control_Point(curve, i - 1), q = Control_Point(curve, i);
         const DrawCall edge = Call("line", {p[0], p[1], q[0], q[1]});
         EXPECT_NE(std::find(partial.begin(), partial.end(), edge), partial.end()) << i;
     }

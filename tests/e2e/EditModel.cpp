@@ -1,5 +1,5 @@
-// The plain model of the editor widget's edits: picking, dragging, releasing and the keys,
-// written anew here rather than taken from the widget.
+// The plain model of the editor widget's edits: picking, dragging, releasing, the focus and the
+// keys, written anew here rather than taken from the widget.
 
 #include "EditModel.h"
 
@@ -28,6 +28,7 @@ int EditModel::Nearest(const CubicBspline& curve, int x, int y) {
 }
 
 void EditModel::Press(int x, int y) {
+    focused = true;
     picked = Nearest(curve, x, y);
     last_x = x;
     last_y = y;
@@ -54,6 +55,8 @@ bool EditModel::Move(int x, int y) {
 }
 
 void EditModel::Key(char key) {
+    if (!focused)
+        return;
     switch (key) {
     case 'r':
         Refine();

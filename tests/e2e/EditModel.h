@@ -1,7 +1,8 @@
-// A plain model of what the editor widget's events do to its curve and switches, written apart
-// from the widget's code on purpose: it shares none of the widget's picking, dragging or key
-// handling, only the curve library, so that a fault there does not show up in both and cancel
-// out, and the edited curve can be compared with it bit for bit.
+// A plain model of what the editor widget's events do to its curve, its switches and whether it
+// has the keyboard focus, written apart from the widget's code on purpose: it shares none of the
+// widget's picking, dragging or key handling, only the curve library, so that a fault there
+// does not show up in both and cancel out, and the edited curve can be compared with it bit for
+// bit.
 
 #ifndef TESTS_E2E_EDIT_MODEL_H
 #define TESTS_E2E_EDIT_MODEL_H
@@ -14,21 +15,31 @@ class EditModel {
   public:
     explicit EditModel(const CubicBspline& shown) : curve(shown) {}
 
-    // The widget is given another curve (Set_Spline); the pick is kept, as the widget keeps it.
-    void Show(const CubicBspline& shown) { curve = shown; }
-    // The curve's owner changes a point itself, and then calls Set_Spline.
+    // The widget is given another curve (Set_Spline): a drag under way ends, since its point
+    // means nothing in another curve; the next drags move nothing until a press picks again.
+    void Show(const CubicBspline& shown) {
+        curve = shown;
+        picked = -1;
+    }
+    // The curve's owner changes a point itself, and then calls Set_Spline with the same curve or
+    // only redraws the widget: a drag under way goes on.
     void Set_Point(std::uint16_t i, const float (&p)[2]) { curve.Set_Control(p, i); }
 
-    // Pointer events, in widget coordinates: a press on the widget, and the drags and release
-    // that follow any press (they move a point only after a press that picked one).
+    // Pointer events, in widget coordinates: a press on the widget, which takes the keyboard
+    // focus, and the drags and release that follow any press (they move a point only after a
+    // press on the widget that picked one).
     void Press(int x, int y);
     void Drag(int x, int y);
     void Release(int x, int y);
+    // A press on another widget that takes the keyboard focus.
+    void Focus_Taken() { focused = false; }
+    // A key, which reaches the widget only while it has the focus.
     void Key(char key);
 
     const CubicBspline& Curve() const { return curve; }
     bool Labels() const { return labels; }
     bool Polygon() const { return polygon; }
+    bool Focused() const { return focused; }
 
     // The nearest point strictly within the pick radius of (x, y), the lowest index on ties;
     // -1 for none.
@@ -48,6 +59,8 @@ class EditModel {
     int last_y = 0;
     bool labels = true;
     bool polygon = true;
+    // The host gives the widget the focus when it shows it.
+    bool focused = true;
 };
 
 #endif

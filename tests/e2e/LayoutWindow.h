@@ -1,7 +1,7 @@
-// The windows that the partial-redraw property test draws in: a spline widget at an offset in
-// a larger window, beside a box whose label is drawn in another font, in a single- or
-// double-buffered window; letting the toolkit draw until it is done, and reading what a window
-// shows.
+// The windows that the partial-redraw property test draws in: their layouts (where the spline
+// widget sits, which may reach past the window's edge, and the host's widgets beside it, before
+// it or after it in the drawing order), a single- or double-buffered window of a layout, letting
+// the toolkit draw until it is done, and reading what a window shows.
 
 #ifndef TESTS_E2E_LAYOUT_WINDOW_H
 #define TESTS_E2E_LAYOUT_WINDOW_H
@@ -9,24 +9,66 @@
 #include <FL/Fl_Window.H>
 
 #include <memory>
+#include <vector>
 
 #include "WindowPicture.h"
 #include "curve/CubicBspline.h"
 #include "widget/SplineWidget.h"
 
-// Where the spline widget sits in its window, which it does not fill: the window reaches past
-// it on every side, and the box stands to its right.
-constexpr int WIDGET_X = 30;
-constexpr int WIDGET_Y = 20;
-constexpr int WIDGET_W = 400;
-constexpr int WIDGET_H = 300;
-constexpr int WINDOW_W = 580;
-constexpr int WINDOW_H = 340;
+// A rectangle of window pixels: its top-left corner and its size.
+struct Rect {
+    int x;
+    int y;
+    int w;
+    int h;
+
+    bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// What stands in a window of a layout.
+enum class Part {
+    Spline,    // the tested widget
+    Bold_Box,  // a box labelled in bold 18
+    Plain_Box, // a box labelled in the toolkit's default font and size (Helvetica 14)
+    // A push button labelled in the default font, which takes the keyboard focus when pressed,
+    // drawn as it looks when up and without the focus
+    Button,
+    // An empty read-only text field, which takes the focus when pressed, its cursor drawn in
+    // the colour of its background
+    Input,
+    // A widget of the host's own that draws lines in the default line style, and redraws
+    // itself when pressed
+    Sketch,
+};
+
+// Whether a press on the part takes the keyboard focus.
+bool Takes_Focus(Part part);
+// The part in words, for failure messages.
+const char* Part_Name(Part part);
+
+struct Child {
+    Part part;
+    Rect rect;
+};
 
 struct Layout {
     const char* name;
     bool double_buffered;
-    bool box_first; // the box comes before the spline widget in the window's children
+    int window_w;
+    int window_h;
+    // The window's children, in the order the toolkit draws them: exactly one is the spline
+    // widget, with its top-left corner in the window. None overlaps another, so that each draws
+    // only its own pixels.
+    std::vector<Child> children;
+
+    // The spline widget's place in the window; it may reach past the window's right and bottom
+    // edges.
+    const Rect& Widget() const;
+    // The part of the spline widget that the window shows.
+    Rect Shown_Widget() const;
+    // The child that a press at (x, y) of the window lands on, or null for the window's own
+    // background.
+    const Child* Child_At(int x, int y) const;
 };
 
 // One window of a layout, shown at (screen_x, screen_y) and ready to be drawn in.
@@ -46,6 +88,7 @@ class LayoutWindow {
     Picture Capture();
 
   private:
+    const Layout& layout;
     std::unique_ptr<Fl_Window> window;
     SplineWidget* widget; // owned by the window
     int widget_index;     // its place among the window's children

@@ -1,5 +1,5 @@
-// Seeded random events for the editor widget, the curves they start from, and how many come
-// before each drawing.
+// Seeded random events for the editor widget in a window of a layout, the curves they start
+// from, and how many come before each drawing.
 
 #include "RandomEvents.h"
 
@@ -39,40 +39,32 @@ constexpr float FAR_COORDINATES[] = {40000.0f,   -40000.0f,   70000.0f,   -70000
 constexpr int FAR_POINTER[] = {40000, -40000, 32767, 32768, -32769, 65536, 100000, -100000};
 constexpr char SWITCHES[] = {'p', 'l'};
 
-// A rectangle of widget coordinates, both ends included.
-struct Area {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
-
-// Places where a point's circle, number and neighbourhood miss the widget: beside it in the
-// window (below the box), and outside the window on three sides. Each comes with a strip
-// inside the widget next to it, where the one pickable point of a run stays, and with the
+// Places where a point's circle, number and neighbourhood miss the widget (Outside_Place):
+// beside it in the window, where the window has room right of it or below it, and past both the
+// window and the widget on three sides. Each comes with a strip inside the part of the widget
+// that the window shows, next to it, where the one pickable point of a run stays, and with the
 // space beyond it, as far as a drag still redraws only what it changes (the widget's limit is
 // 2^14 pixels from its corner): a run's point dragged there makes the drawing copy deeper.
-struct Outside_Place {
-    Area place;
-    Area door;
-    Area beyond;
-};
 constexpr int NEAR_OUTSIDE = 1000;
 constexpr int FAR_OUTSIDE = 15000;
-constexpr Outside_Place OUTSIDE_PLACES[] = {
-    {{WIDGET_W + 15, 70, WINDOW_W - WIDGET_X - 5, WINDOW_H - WIDGET_Y - 5},
-     {WIDGET_W - 15, 30, WIDGET_W - 5, WIDGET_H - 30},
-     {WIDGET_W + 15, 70, WINDOW_W - WIDGET_X - 5, WINDOW_H - WIDGET_Y - 5}},
-    {{WINDOW_W + 20, -300, NEAR_OUTSIDE, 600},
-     {WIDGET_W - 15, 30, WIDGET_W - 5, WIDGET_H - 30},
-     {NEAR_OUTSIDE, -FAR_OUTSIDE / 2, FAR_OUTSIDE, FAR_OUTSIDE / 2}},
-    {{-NEAR_OUTSIDE, -300, -WIDGET_X - 30, 600},
-     {5, 30, 15, WIDGET_H - 30},
-     {-FAR_OUTSIDE, -FAR_OUTSIDE / 2, -NEAR_OUTSIDE, FAR_OUTSIDE / 2}},
-    {{-200, WINDOW_H + 20, 600, NEAR_OUTSIDE},
-     {30, WIDGET_H - 15, WIDGET_W - 30, WIDGET_H - 5},
-     {-FAR_OUTSIDE / 2, NEAR_OUTSIDE, FAR_OUTSIDE / 2, FAR_OUTSIDE}},
-};
+// Places beside the widget keep this far from it and from the window's edges, and are made
+// only where that leaves them this wide.
+constexpr int BESIDE_GAP = 15;
+constexpr int WINDOW_INSET = 5;
+constexpr int BESIDE_LEAST = 20;
+// Places outside start this far past the window's edges (and the widget's, when it reaches
+// farther), and reach this far along the widget's sides past its corners.
+constexpr int PAST_RIGHT = 20;
+constexpr int PAST_LEFT = 30;
+constexpr int PAST_BOTTOM = 20;
+constexpr int ALONG_SIDE = 300;
+constexpr int ALONG_BOTTOM = 200;
+// A door lies from DOOR_NEAR to DOOR_FAR pixels inside an edge of the shown part of the widget,
+// and DOOR_END pixels from its corners.
+constexpr int DOOR_NEAR = 5;
+constexpr int DOOR_FAR = 15;
+constexpr int DOOR_END = 30;
+
 // A run reaches this far each way from its pickable point: as far as a drag's redrawn
 // neighbourhood, and one more.
 constexpr int RUN_REACH = 5;
@@ -143,6 +135,9 @@ constexpr int PLACE_TRIES = 200;
 constexpr int AIMED_CURVES = 6;
 // How far a fine drag moves the pointer each way.
 constexpr int FINE_STEP = 3;
+// How often, against 12 for a press near a point and 3 for one anywhere in the window, a press
+// lands on one of the host's widgets beside the spline widget (taking the focus from it).
+constexpr int NEIGHBOUR_WEIGHT = 2;
 
 // The window pixel that shows a curve coordinate, kept within what an int holds.
 int Window_Pixel(float v, int offset) {
@@ -156,23 +151,61 @@ std::string Point_Text(float x, float y) {
     return text.str();
 }
 
-bool In_Widget(const float (&p)[2]) {
-    return p[0] >= 0.0f && p[0] < WIDGET_W && p[1] >= 0.0f && p[1] < WIDGET_H;
+// Whether a point, in widget coordinates, lies `inset` pixels inside the edges of `visible`, the
+// part of the widget that the window shows, where a press can pick it.
+bool Inside(const Rect& visible, double x, double y, int inset) {
+    return x >= inset && x < visible.w - inset && y >= inset && y < visible.h - inset;
 }
 
-bool Inside(double x, double y, int inset) {
-    return x >= inset && x < WIDGET_W - inset && y >= inset && y < WIDGET_H - inset;
-}
+bool Pickable(const Rect& visible, const float (&p)[2]) { return Inside(visible, p[0], p[1], 0); }
 
-// How far from (x, y), inside the widget's inset edges, a ray in direction `way` (of length
-// `length`) goes before it leaves them.
-double Room(double x, double y, const Direction& way, double length) {
+// How far from (x, y), inside the inset edges of the part of the widget that the window shows,
+// a ray in direction `way` (of length `length`) goes before it leaves them.
+double Room(const Rect& visible, double x, double y, const Direction& way, double length) {
     double room = 1e9;
     if (way.dx != 0)
-        room = std::min(room, ((way.dx > 0 ? WIDGET_W - INSET : INSET) - x) * length / way.dx);
+        room = std::min(room, ((way.dx > 0 ? visible.w - INSET : INSET) - x) * length / way.dx);
     if (way.dy != 0)
-        room = std::min(room, ((way.dy > 0 ? WIDGET_H - INSET : INSET) - y) * length / way.dy);
+        room = std::min(room, ((way.dy > 0 ? visible.h - INSET : INSET) - y) * length / way.dy);
     return room;
+}
+
+// The places outside the widget in a layout, as the notes on NEAR_OUTSIDE above say.
+std::vector<EventSource::Outside_Place> Outside_Places(const Layout& layout) {
+    using Area = EventSource::Area;
+    const Rect& widget = layout.Widget();
+    const Rect visible = layout.Shown_Widget();
+    // The window's edges in widget coordinates, and the edges past both window and widget.
+    const int window_right = layout.window_w - widget.x - 1;
+    const int window_bottom = layout.window_h - widget.y - 1;
+    const int past_right = std::max(window_right, widget.w - 1) + PAST_RIGHT;
+    const int past_bottom = std::max(window_bottom, widget.h - 1) + PAST_BOTTOM;
+    const Area right_door{visible.w - DOOR_FAR, DOOR_END, visible.w - DOOR_NEAR,
+                          visible.h - DOOR_END};
+    const Area left_door{DOOR_NEAR, DOOR_END, DOOR_FAR, visible.h - DOOR_END};
+    const Area bottom_door{DOOR_END, visible.h - DOOR_FAR, visible.w - DOOR_END,
+                           visible.h - DOOR_NEAR};
+    std::vector<EventSource::Outside_Place> places;
+    const Area right{widget.w + BESIDE_GAP, WINDOW_INSET - widget.y, window_right - WINDOW_INSET,
+                     window_bottom - WINDOW_INSET};
+    if (right.right - right.left >= BESIDE_LEAST)
+        places.push_back({right, right_door, right});
+    const Area below{WINDOW_INSET - widget.x, widget.h + BESIDE_GAP, window_right - WINDOW_INSET,
+                     window_bottom - WINDOW_INSET};
+    if (below.bottom - below.top >= BESIDE_LEAST)
+        places.push_back({below, bottom_door, below});
+    places.push_back(
+        {{past_right, -ALONG_SIDE, std::max(NEAR_OUTSIDE, past_right), widget.h + ALONG_SIDE},
+         right_door,
+         {NEAR_OUTSIDE, -FAR_OUTSIDE / 2, FAR_OUTSIDE, FAR_OUTSIDE / 2}});
+    places.push_back({{-NEAR_OUTSIDE, -ALONG_SIDE, -widget.x - PAST_LEFT, widget.h + ALONG_SIDE},
+                      left_door,
+                      {-FAR_OUTSIDE, -FAR_OUTSIDE / 2, -NEAR_OUTSIDE, FAR_OUTSIDE / 2}});
+    places.push_back(
+        {{-ALONG_BOTTOM, past_bottom, widget.w + ALONG_BOTTOM, std::max(NEAR_OUTSIDE, past_bottom)},
+         bottom_door,
+         {-FAR_OUTSIDE / 2, NEAR_OUTSIDE, FAR_OUTSIDE / 2, FAR_OUTSIDE}});
+    return places;
 }
 
 double Length(const Direction& way) {
@@ -207,18 +240,25 @@ bool Apart(int i, int j, int n, bool loop, int gap) {
 
 } // namespace
 
-std::string Describe(const Event& event) {
+std::string Describe(const Event& event, const Layout& layout) {
+    const Rect& widget = layout.Widget();
     std::ostringstream text;
-    const auto at = [&event] {
+    const auto at = [&event, &widget] {
         std::ostringstream where;
-        where << "(" << event.x << ", " << event.y << ") of the window, (" << event.x - WIDGET_X
-              << ", " << event.y - WIDGET_Y << ") of the widget";
+        where << "(" << event.x << ", " << event.y << ") of the window, (" << event.x - widget.x
+              << ", " << event.y - widget.y << ") of the widget";
         return where.str();
     };
     switch (event.action) {
-    case Action::Press:
+    case Action::Press: {
         text << "press at " << at();
+        const Child* const hit = layout.Child_At(event.x, event.y);
+        if (hit == nullptr)
+            text << " (on no widget)";
+        else if (hit->part != Part::Spline)
+            text << " (on " << Part_Name(hit->part) << ")";
         break;
+    }
     case Action::Drag:
         text << "drag to " << at();
         break;
@@ -235,11 +275,17 @@ std::string Describe(const Event& event) {
         text << "Set_Control of point " << event.index << " to "
              << Point_Text(event.point[0], event.point[1]) << ", then Set_Spline";
         break;
+    case Action::Far_Point_Redraw:
+        text << "Set_Control of point " << event.index << " to "
+             << Point_Text(event.point[0], event.point[1]) << ", then redraw()";
+        break;
     }
     return text.str();
 }
 
-EventSource::EventSource(std::uint32_t seed, const Plan& plan) : random(seed), plan(plan) {}
+EventSource::EventSource(std::uint32_t seed, const Plan& plan, const Layout& layout)
+    : random(seed), plan(plan), layout(layout), widget(layout.Widget()),
+      visible(layout.Shown_Widget()), outside_places(Outside_Places(layout)) {}
 
 int EventSource::Fewest_Points() const {
     return plan.outside_runs != 0 ? plan.outside_runs * RUN_LENGTH : START_POINTS;
@@ -314,7 +360,7 @@ int EventSource::Batch() {
 }
 
 Event EventSource::Idle_Event(const CubicBspline& shown) {
-    enum { NEAR, ANYWHERE, REFINE, SWITCH, CURVE, FAR, AIMED, AIMED_CURVE };
+    enum { NEAR, ANYWHERE, REFINE, SWITCH, CURVE, FAR, AIMED, AIMED_CURVE, NEIGHBOUR };
     // Plans that aim at clusters take new curves, with new clusters, more often.
     const std::vector<int> weights = {12,
                                       3,
@@ -323,15 +369,16 @@ Event EventSource::Idle_Event(const CubicBspline& shown) {
                                       1,
                                       plan.far_weight,
                                       plan.aim_weight,
-                                      plan.aim_weight / AIMED_CURVES};
+                                      plan.aim_weight / AIMED_CURVES,
+                                      NEIGHBOUR_WEIGHT};
     int x = 0, y = 0;
     switch (random.Weighted(weights)) {
     case NEAR:
         Near_Point(shown, x, y);
-        return Pointer(Action::Press, x, y);
+        return Press(x, y);
     case ANYWHERE:
         Anywhere(x, y);
-        return Pointer(Action::Press, x, y);
+        return Press(x, y);
     case REFINE:
         return Key('r');
     case SWITCH:
@@ -342,8 +389,11 @@ Event EventSource::Idle_Event(const CubicBspline& shown) {
         return Far_Point(shown);
     case AIMED:
         return Aimed_Press(shown);
-    default:
+    case AIMED_CURVE:
         return Another_Curve(shown);
+    default:
+        On_Neighbour(x, y);
+        return Press(x, y);
     }
 }
 
@@ -374,16 +424,18 @@ Event EventSource::Held_Event(const CubicBspline& shown) {
         Anywhere(x, y);
         return Pointer(Action::Drag, x, y);
     case BEYOND_DRAG:
-        return Pointer(Action::Drag, random.Int(-BEYOND, WINDOW_W + BEYOND),
-                       random.Int(-BEYOND, WINDOW_H + BEYOND));
+        return Pointer(Action::Drag, random.Int(-BEYOND, layout.window_w + BEYOND),
+                       random.Int(-BEYOND, layout.window_h + BEYOND));
     case OUTSIDE_DRAG:
         Outside(x, y);
         return Pointer(Action::Drag, x, y);
     case FAR_DRAG:
         // One coordinate far away, the other anywhere near the window.
         if (random.One_In(2))
-            return Pointer(Action::Drag, random.Pick(FAR_POINTER), random.Int(-BEYOND, WINDOW_H));
-        return Pointer(Action::Drag, random.Int(-BEYOND, WINDOW_W), random.Pick(FAR_POINTER));
+            return Pointer(Action::Drag, random.Pick(FAR_POINTER),
+                           random.Int(-BEYOND, layout.window_h));
+        return Pointer(Action::Drag, random.Int(-BEYOND, layout.window_w),
+                       random.Pick(FAR_POINTER));
     case RELEASE_THERE:
         return Pointer(Action::Release, x, y);
     case RELEASE_AWAY:
@@ -403,6 +455,12 @@ Event EventSource::Held_Event(const CubicBspline& shown) {
     default:
         return Pointer(Action::Release, x, y);
     }
+}
+
+Event EventSource::Press(int x, int y) {
+    // The X server sends a press only where the window is.
+    return Pointer(Action::Press, std::clamp(x, 0, layout.window_w - 1),
+                   std::clamp(y, 0, layout.window_h - 1));
 }
 
 Event EventSource::Pointer(Action action, int x, int y) {
@@ -462,7 +520,8 @@ Event EventSource::Another_Curve(const CubicBspline& shown) {
 
 Event EventSource::Far_Point(const CubicBspline& shown) {
     Event event;
-    event.action = Action::Far_Point;
+    // The owner tells the widget by Set_Spline with the same curve, or by redraw() alone.
+    event.action = random.One_In(2) ? Action::Far_Point : Action::Far_Point_Redraw;
     event.index =
         static_cast<std::uint16_t>(random.Int(0, static_cast<int>(shown.Num_Controls()) - 1));
     Far_Away(event.point);
@@ -471,7 +530,7 @@ Event EventSource::Far_Point(const CubicBspline& shown) {
 
 Event EventSource::Aimed_Press(const CubicBspline& shown) {
     // At the middle of a cluster, which picks it, or near a point at the end of a block of
-    // samples, when it lies in the widget.
+    // samples, when it lies where the window shows the widget.
     const bool cluster = !cluster_points.empty() && (block_end_points.empty() || !random.One_In(4));
     float p[2] = {-1.0f, -1.0f};
     std::uint16_t i = 0;
@@ -484,24 +543,25 @@ Event EventSource::Aimed_Press(const CubicBspline& shown) {
     if ((cluster || !block_end_points.empty()) && i < shown.Num_Controls())
         shown.C(i, p);
     int x = 0, y = 0;
-    if (!In_Widget(p)) {
+    if (!Pickable(visible, p)) {
         Near_Point(shown, x, y);
-        return Pointer(Action::Press, x, y);
+        return Press(x, y);
     }
     const int offset = cluster ? 0 : FINE_STEP;
-    x = Window_Pixel(p[0], WIDGET_X) + random.Int(-offset, offset);
-    y = Window_Pixel(p[1], WIDGET_Y) + random.Int(-offset, offset);
-    return Pointer(Action::Press, x, y);
+    x = Window_Pixel(p[0], widget.x) + random.Int(-offset, offset);
+    y = Window_Pixel(p[1], widget.y) + random.Int(-offset, offset);
+    return Press(x, y);
 }
 
 void EventSource::Random_Point(float (&p)[2]) {
     if (random.One_In(OUTSIDE_ONE_IN)) {
-        p[0] = static_cast<float>(random.Int(-OUTSIDE_MARGIN, WIDGET_W + OUTSIDE_MARGIN));
-        p[1] = static_cast<float>(random.Int(-OUTSIDE_MARGIN, WIDGET_H + OUTSIDE_MARGIN));
+        p[0] = static_cast<float>(random.Int(-OUTSIDE_MARGIN, widget.w + OUTSIDE_MARGIN));
+        p[1] = static_cast<float>(random.Int(-OUTSIDE_MARGIN, widget.h + OUTSIDE_MARGIN));
         return;
     }
-    p[0] = static_cast<float>(random.Int(0, WIDGET_W - 1));
-    p[1] = static_cast<float>(random.Int(0, WIDGET_H - 1));
+    // Anywhere in the widget, also where it reaches past the window's edge.
+    p[0] = static_cast<float>(random.Int(0, widget.w - 1));
+    p[1] = static_cast<float>(random.Int(0, widget.h - 1));
 }
 
 void EventSource::Far_Away(float (&p)[2]) {
@@ -541,7 +601,7 @@ void EventSource::Put_Outside(CubicBspline& curve, int runs) {
     // Runs side by side from a random start, each around its middle point.
     const int start = random.Int(0, n - runs * RUN_LENGTH);
     for (int run = 0; run < runs; ++run) {
-        const Outside_Place& where = random.Pick(OUTSIDE_PLACES);
+        const Outside_Place& where = Any_Place();
         const Area& place = where.place;
         const int cx = random.Int(place.left, place.right);
         const int cy = random.Int(place.top, place.bottom);
@@ -559,12 +619,12 @@ void EventSource::Put_Outside(CubicBspline& curve, int runs) {
 }
 
 void EventSource::Near_Point(const CubicBspline& shown, int& x, int& y) {
-    // A point in the widget, where a press can pick it, unless none is.
+    // A point where the window shows the widget, where a press can pick it, unless none is.
     std::vector<std::uint16_t> shown_points;
     for (int i = 0; i < shown.Num_Controls(); ++i) {
         float p[2];
         shown.C(static_cast<std::uint16_t>(i), p);
-        if (In_Widget(p))
+        if (Pickable(visible, p))
             shown_points.push_back(static_cast<std::uint16_t>(i));
     }
     const int last =
@@ -575,20 +635,41 @@ void EventSource::Near_Point(const CubicBspline& shown, int& x, int& y) {
                                  : shown_points[static_cast<std::size_t>(pick)],
             p);
     const int offset = random.One_In(4) ? MISS_OFFSET : PICK_OFFSET;
-    x = Window_Pixel(p[0], WIDGET_X) + random.Int(-offset, offset);
-    y = Window_Pixel(p[1], WIDGET_Y) + random.Int(-offset, offset);
+    x = Window_Pixel(p[0], widget.x) + random.Int(-offset, offset);
+    y = Window_Pixel(p[1], widget.y) + random.Int(-offset, offset);
 }
 
 void EventSource::Anywhere(int& x, int& y) {
-    x = random.Int(0, WINDOW_W - 1);
-    y = random.Int(0, WINDOW_H - 1);
+    x = random.Int(0, layout.window_w - 1);
+    y = random.Int(0, layout.window_h - 1);
+}
+
+void EventSource::On_Neighbour(int& x, int& y) {
+    std::vector<const Child*> neighbours;
+    for (const Child& child : layout.children)
+        if (child.part != Part::Spline)
+            neighbours.push_back(&child);
+    if (neighbours.empty()) {
+        Anywhere(x, y);
+        return;
+    }
+    const Rect& r =
+        neighbours[static_cast<std::size_t>(random.Int(0, static_cast<int>(neighbours.size()) - 1))]
+            ->rect;
+    x = random.Int(r.x, r.x + r.w - 1);
+    y = random.Int(r.y, r.y + r.h - 1);
 }
 
 void EventSource::Outside(int& x, int& y) {
-    const Outside_Place& where = random.Pick(OUTSIDE_PLACES);
+    const Outside_Place& where = Any_Place();
     const Area& area = random.One_In(2) ? where.place : where.beyond;
-    x = WIDGET_X + random.Int(area.left, area.right);
-    y = WIDGET_Y + random.Int(area.top, area.bottom);
+    x = widget.x + random.Int(area.left, area.right);
+    y = widget.y + random.Int(area.top, area.bottom);
+}
+
+const EventSource::Outside_Place& EventSource::Any_Place() {
+    return outside_places[static_cast<std::size_t>(
+        random.Int(0, static_cast<int>(outside_places.size()) - 1))];
 }
 
 void EventSource::Put_Line_Runs(CubicBspline& curve, int runs) {
@@ -648,10 +729,10 @@ void EventSource::Put_Line_Runs(CubicBspline& curve, int runs) {
             const double tangent = std::sqrt(tx * tx + ty * ty);
             const double across =
                 tangent > 0.0 ? (tx * off.dx + ty * off.dy) / (tangent * off_length) : 0.0;
-            if (!Inside(from[0], from[1], INSET) || std::abs(cosine) > MOST_COSINE ||
+            if (!Inside(visible, from[0], from[1], INSET) || std::abs(cosine) > MOST_COSINE ||
                 std::abs(across) > MOST_COSINE)
                 continue;
-            const double room = Room(from[0], from[1], off, off_length);
+            const double room = Room(visible, from[0], from[1], off, off_length);
             const int longest =
                 static_cast<int>(std::min<double>(LONG_STEP_MOST, ROOM_TIMES * room));
             if (longest < LONG_STEP_LEAST)
@@ -711,7 +792,7 @@ void EventSource::Put_Line_Runs(CubicBspline& curve, int runs) {
                 100.0f;
             const float x = std::floor(at[0] + fraction * dx);
             const float y = std::floor(at[1] + fraction * dy);
-            if (!Inside(x, y, INSET))
+            if (!Inside(visible, x, y, INSET))
                 continue;
             Put_Cluster(curve, x, y, dx, dy, placed);
         }

@@ -1,10 +1,11 @@
-// Seeded random events for the editor widget: presses near its control points and anywhere,
-// drags near and far (out to coordinates past 16 bits) and by a pixel or two, releases where the
-// drag ended or away from it, the keys "r", "p" and "l", and new curves given to the widget, with
-// the curves that sequences of them start from and how many events come before each drawing.
-// Some curves have runs of neighbouring points set far apart along a line where a block of the
-// drawing copy's samples ends, so that the copy has long segments there, and clusters of other
-// points put on those long segments, where a drag redraws a small part of them.
+// Seeded random events for the editor widget in a window of a layout: presses near its control
+// points, anywhere in the window and on the host's widgets beside it, drags near and far (out to
+// coordinates past 16 bits) and by a pixel or two, releases where the drag ended or away from it,
+// the keys "r", "p" and "l", and new curves given to the widget, with the curves that sequences of
+// them start from and how many events come before each drawing. Some curves have runs of
+// neighbouring points set far apart along a line where a block of the drawing copy's samples ends,
+// so that the copy has long segments there, and clusters of other points put on those long
+// segments, where a drag redraws a small part of them.
 
 #ifndef TESTS_E2E_RANDOM_EVENTS_H
 #define TESTS_E2E_RANDOM_EVENTS_H
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutWindow.h"
 #include "PortableRandom.h"
 #include "curve/CubicBspline.h"
 
@@ -23,8 +25,9 @@ enum class Action {
     Drag,
     Release,
     Key,
-    New_Curve, // the widget is given another curve (Set_Spline)
-    Far_Point, // the curve's owner moves a point itself (Set_Control), then calls Set_Spline
+    New_Curve,        // the widget is given another curve (Set_Spline)
+    Far_Point,        // the curve's owner moves a point itself (Set_Control), then calls Set_Spline
+    Far_Point_Redraw, // the same, then calls only the widget's redraw()
 };
 
 struct Event {
@@ -34,11 +37,13 @@ struct Event {
     char key = 0;
     std::shared_ptr<const CubicBspline> curve; // New_Curve
     std::string made;                          // New_Curve: how the curve was made
-    std::uint16_t index = 0;                   // Far_Point: the point and where it goes
+    std::uint16_t index = 0;                   // Far_Point...: the point and where it goes
     float point[2] = {0.0f, 0.0f};
 };
 
-std::string Describe(const Event& event);
+// The event in words, with the pointer also in the spline widget's coordinates, and the host's
+// widget that a press lands on, when not the spline widget.
+std::string Describe(const Event& event, const Layout& layout);
 
 // How a sequence of events starts and what it favours.
 struct Plan {
@@ -73,21 +78,41 @@ struct Plan {
 
 class EventSource {
   public:
-    EventSource(std::uint32_t seed, const Plan& plan);
+    // Events for the spline widget in a window of `layout`, which must outlive the source.
+    EventSource(std::uint32_t seed, const Plan& plan, const Layout& layout);
 
     // The curve that the sequence starts from, and how it was made.
     CubicBspline First_Curve();
     const std::string& First_Made() const { return first_made; }
-    // The next event for a widget that shows `shown`, the curve at its offset in the window.
+    // The next event for a widget that shows `shown`, the curve at its offset in the window. A
+    // press lands within the window, as the X server sends one.
     Event Next(const CubicBspline& shown);
     // How many events to send before the toolkit draws again.
     int Batch();
+
+    // A rectangle of widget coordinates, both ends included.
+    struct Area {
+        int left;
+        int top;
+        int right;
+        int bottom;
+    };
+    // A place outside the widget where runs of points go, the strip inside the shown part of
+    // the widget next to it where a run's one pickable point stays, and the space beyond it
+    // where a drag may take that point.
+    struct Outside_Place {
+        Area place;
+        Area door;
+        Area beyond;
+    };
 
   private:
     // The fewest points of a random curve: room for the runs put outside, if any.
     int Fewest_Points() const;
     Event Idle_Event(const CubicBspline& shown);
     Event Held_Event(const CubicBspline& shown);
+    // A press at (x, y), moved to the window's nearest pixel when it lies outside.
+    Event Press(int x, int y);
     Event Pointer(Action action, int x, int y);
     Event Key(char key);
     Event Another_Curve(const CubicBspline& shown);
@@ -116,11 +141,18 @@ class EventSource {
                      std::vector<int>& placed);
     void Near_Point(const CubicBspline& shown, int& x, int& y);
     void Anywhere(int& x, int& y);
+    // In one of the host's widgets beside the spline widget, or anywhere when there is none.
+    void On_Neighbour(int& x, int& y);
     // Beside the widget in the window, or outside the window within the widget's drag limits.
     void Outside(int& x, int& y);
+    const Outside_Place& Any_Place();
 
     PortableRandom random;
     const Plan& plan;
+    const Layout& layout;
+    const Rect widget;  // the spline widget's place in the window
+    const Rect visible; // the part of it that the window shows, where presses can pick points
+    const std::vector<Outside_Place> outside_places;
     std::string first_made;
     bool held = false; // the button is down
     // Of the curve last made with runs along lines: the middle points of the clusters on long

@@ -9,11 +9,22 @@
 // windows differ, both pictures are saved in the working directory as PPM files.
 //
 // What only this test catches, beside redraw_check.cpp (which drags the shipped program through
-// the X server's own event queue): the widget away from its window's corner and in windows of
+// the X server's own event queue): the widget in the layouts of host windows, in windows of
 // both kinds, drawn directly and double-buffered, with and without the server's double-buffer
-// extension; curves of any shape given to the widget with Set_Spline, far points and long
-// segments of the drawing copy among them; several events of different kinds in one drawing;
-// and caches that are wrong before any pixel shows it.
+// extension: away from its window's corner, taller than wide and wider than tall, reaching past
+// the window's right and bottom edges, among host widgets drawn before and after it that leave
+// another font current (bold 18, or the toolkit's default Helvetica 14, which differs from the
+// numbers' font in size alone) and draw lines in the default line style, and beside widgets that
+// take the keyboard focus from it when pressed; curves of any shape given to the widget with
+// Set_Spline, or changed by their owner and then only redrawn, far points and long segments of
+// the drawing copy among them; several events of different kinds in one drawing; and caches
+// that are wrong before any pixel shows it.
+//
+// The reference window is a fresh widget in a fresh window of the same layout, drawn whole. Its
+// neighbours are never pressed nor focused, so the neighbours that take the focus show no state:
+// the button draws as it looks up and unfocused, the text field is empty and read-only with its
+// cursor in its background's colour. Presses on them still take the focus from the spline
+// widget and redraw them between its drawings.
 
 #include <gtest/gtest.h>
 
@@ -46,18 +57,19 @@ constexpr const char* LENGTH_VARIABLE = "BSPLINE_PROPERTY_LENGTH";
 constexpr std::uint32_t SEEDS_PER_LAYOUT = 1000;
 // Where the two windows of a layout are put on the screen, side by side.
 constexpr int TESTED_AT_X = 10;
-constexpr int REFERENCE_AT_X = TESTED_AT_X + WINDOW_W + 20;
+constexpr int WINDOW_GAP = 20;
 constexpr int WINDOWS_AT_Y = 10;
 // The variable that redraw_property.sh sets to "yes" or "no": whether the X server it started
 // has the double-buffer extension, which double-buffered windows draw through when it does.
 constexpr const char* DBE_VARIABLE = "BSPLINE_TEST_XDBE";
 constexpr const char* DBE_EXTENSION = "DOUBLE-BUFFER";
 
-// The sequences, run in this order for each layout. Far points and runs outside make many
-// sequences: what goes wrong there shows in some of them only, and soon if at all. Those of
-// thousands of points are few, and short or batched: there, every drawing redraws a reference
-// of thousands of points whole. The batched ones send up to `batch` events before each
-// drawing. The long-line ones start from 4 to 8 random points subdivided as far as "r"
+// The sequences, run in this order for each layout; the counts are per layout, and so add up
+// over the layouts. Far points and runs outside make more sequences than the rest: what
+// goes wrong there shows in some of them only, and soon if at all. Those of thousands of points
+// are few, and short or batched: there, every drawing redraws a reference of thousands of
+// points whole. The batched ones send up to `batch` events before each drawing. The long-line
+// ones, the slowest, one a layout, start from 4 to 8 random points subdivided as far as "r"
 // goes, so that the drawing copy is only once more subdivided, and set runs of neighbouring
 // points far apart along lines where blocks of the copy's samples end: the copy has long
 // segments there, whose samples lie well away from the points next to them, and drags of
@@ -70,17 +82,17 @@ constexpr Plan PLANS[] = {
     {"closed, from 4 points", true, 0, 0, 0, 0, 1, 30, 6, 1, 1, 0, 0},
     {"open, random points", false, 0, 150, 0, 0, 1, 25, 1, 0, 1, 0, 0},
     {"closed, random points", true, 0, 150, 0, 0, 1, 25, 1, 0, 1, 0, 0},
-    {"open, far points", false, 8, 0, 6, 0, 3, 15, 1, 2, 1, 0, 0},
-    {"closed, far points", true, 6, 0, 6, 0, 3, 15, 1, 2, 1, 0, 0},
-    {"open, runs outside", false, 0, 40, 0, 3, 3, 60, 1, 0, 1, 0, 0},
-    {"closed, runs outside", true, 0, 40, 0, 3, 3, 60, 1, 0, 1, 0, 0},
+    {"open, far points", false, 8, 0, 6, 0, 2, 15, 1, 2, 1, 0, 0},
+    {"closed, far points", true, 6, 0, 6, 0, 2, 15, 1, 2, 1, 0, 0},
+    {"open, runs outside", false, 0, 40, 0, 3, 2, 60, 1, 0, 1, 0, 0},
+    {"closed, runs outside", true, 0, 40, 0, 3, 2, 60, 1, 0, 1, 0, 0},
     {"open, 8195 points", false, 13, 0, 0, 0, 1, 6, 30, 0, 1, 0, 0},
     {"closed, 8192 points", true, 11, 0, 0, 0, 1, 6, 30, 0, 1, 0, 0},
     {"open, from 4 points, batched", false, 0, 0, 0, 0, 2, 40, 6, 1, 6, 0, 0},
     {"closed, random points, batched", true, 0, 150, 0, 0, 1, 40, 1, 1, 6, 0, 0},
     {"closed, runs outside, batched", true, 0, 40, 0, 3, 2, 60, 1, 0, 6, 0, 0},
-    {"open, most points, long lines", false, 20, 8, 0, 0, 2, 40, 1, 0, 3, 8, 48},
-    {"closed, most points, long lines", true, 20, 8, 0, 0, 2, 40, 1, 0, 3, 8, 48},
+    {"open, most points, long lines", false, 20, 8, 0, 0, 1, 40, 1, 0, 3, 8, 48},
+    {"closed, most points, long lines", true, 20, 8, 0, 0, 1, 40, 1, 0, 3, 8, 48},
 };
 
 struct Case {
@@ -90,11 +102,45 @@ struct Case {
 
 void PrintTo(const Case& test, std::ostream* out) { *out << test.layout.name; }
 
+// The host's widgets: bold and plain labelled boxes, a button, a text field, a line sketch.
+constexpr Part SPLINE = Part::Spline;
+constexpr Part BOLD = Part::Bold_Box;
+constexpr Part PLAIN = Part::Plain_Box;
+constexpr Part BUTTON = Part::Button;
+constexpr Part INPUT = Part::Input;
+constexpr Part SKETCH = Part::Sketch;
+
+// The widget away from its window's corner beside a box in bold 18, after it or before it.
+const std::vector<Child> BOLD_AFTER = {{SPLINE, {30, 20, 400, 300}}, {BOLD, {440, 20, 130, 60}}};
+const std::vector<Child> BOLD_FIRST = {{BOLD, {440, 20, 130, 60}}, {SPLINE, {30, 20, 400, 300}}};
+// Taller than wide, after the sketch and before widgets labelled in the default font.
+const std::vector<Child> TALL = {{SKETCH, {20, 20, 120, 90}},
+                                 {SPLINE, {160, 20, 240, 480}},
+                                 {PLAIN, {20, 130, 120, 40}},
+                                 {INPUT, {20, 190, 120, 30}},
+                                 {BUTTON, {20, 240, 120, 30}}};
+// Wider than tall, after a box in the default font, before a button, a text field and the
+// sketch.
+const std::vector<Child> WIDE = {{PLAIN, {20, 10, 160, 40}},
+                                 {SPLINE, {20, 60, 700, 220}},
+                                 {BUTTON, {200, 10, 120, 40}},
+                                 {INPUT, {340, 15, 180, 30}},
+                                 {SKETCH, {20, 290, 300, 60}}};
+// Taller than wide and reaching past the window's right and bottom edges, the first child,
+// before all the others.
+const std::vector<Child> CUT = {{SPLINE, {160, 30, 320, 420}},
+                                {PLAIN, {10, 30, 140, 40}},
+                                {BUTTON, {10, 80, 140, 30}},
+                                {INPUT, {10, 120, 140, 30}},
+                                {SKETCH, {10, 160, 140, 120}}};
+
 const Case CASES[] = {
-    {{"Single_BoxAfter", false, false}, 0},
-    {{"Single_BoxFirst", false, true}, 1},
-    {{"Double_BoxAfter", true, false}, 2},
-    {{"Double_BoxFirst", true, true}, 3},
+    {{"Single_BoldAfter", false, 580, 340, BOLD_AFTER}, 0},
+    {{"Double_BoldFirst", true, 580, 340, BOLD_FIRST}, 1},
+    {{"Single_Tall", false, 460, 520, TALL}, 2},
+    {{"Double_Wide", true, 780, 360, WIDE}, 3},
+    {{"Single_Cut", false, 440, 380, CUT}, 4},
+    {{"Double_Cut", true, 440, 380, CUT}, 5},
 };
 
 struct Totals {
@@ -108,6 +154,7 @@ Totals totals;
 
 // One sequence under way: the windows, the curve the tested widget edits, the model.
 struct Trial {
+    const Layout& layout;
     LayoutWindow& tested;
     LayoutWindow& reference;
     std::string name; // for the pictures saved when the windows differ
@@ -122,10 +169,6 @@ struct Trial {
     }
 };
 
-bool Inside_Widget(int x, int y) {
-    return x >= WIDGET_X && x < WIDGET_X + WIDGET_W && y >= WIDGET_Y && y < WIDGET_Y + WIDGET_H;
-}
-
 // Hands the toolkit a pointer event at (x, y) of `window`, as its X event loop would.
 void Send_Pointer(Fl_Window& window, int event, int x, int y) {
     Fl::e_x = x;
@@ -138,29 +181,40 @@ void Send_Pointer(Fl_Window& window, int event, int x, int y) {
     Fl::handle(event, &window);
 }
 
-// Hands the toolkit a key for `widget`, given the keyboard focus first: with no window manager,
-// nothing else gives it.
-void Send_Key(Fl_Window& window, SplineWidget& widget, char key) {
+// Hands the toolkit a key, as its X event loop would: the widget with the keyboard focus gets
+// it.
+void Send_Key(Fl_Window& window, char key) {
     static char text[2];
     text[0] = key;
-    Fl::focus(&widget);
     Fl::e_keysym = key;
     Fl::e_text = text;
     Fl::e_length = 1;
     Fl::handle(FL_KEYBOARD, &window);
 }
 
+// Hands a key to `widget` itself, leaving the keyboard focus where it is.
+void Key_To(SplineWidget& widget, char key) {
+    Fl::e_keysym = key;
+    widget.handle(FL_KEYBOARD);
+}
+
 void Apply(Trial& trial, const Event& event) {
     Fl_Window& window = trial.tested.Window();
-    const int wx = event.x - WIDGET_X;
-    const int wy = event.y - WIDGET_Y;
+    const Rect& widget = trial.layout.Widget();
+    const int wx = event.x - widget.x;
+    const int wy = event.y - widget.y;
     switch (event.action) {
-    case Action::Press:
+    case Action::Press: {
         Send_Pointer(window, FL_PUSH, event.x, event.y);
         // Only a press on the widget reaches it; then the drag and release follow it anywhere.
-        if (Inside_Widget(event.x, event.y))
+        // A press on a neighbour that takes the focus takes it from the widget.
+        const Child* const hit = trial.layout.Child_At(event.x, event.y);
+        if (hit != nullptr && hit->part == Part::Spline)
             trial.model.Press(wx, wy);
+        else if (hit != nullptr && Takes_Focus(hit->part))
+            trial.model.Focus_Taken();
         break;
+    }
     case Action::Drag:
         Send_Pointer(window, FL_DRAG, event.x, event.y);
         trial.model.Drag(wx, wy);
@@ -170,7 +224,7 @@ void Apply(Trial& trial, const Event& event) {
         trial.model.Release(wx, wy);
         break;
     case Action::Key:
-        Send_Key(window, trial.tested.Widget(), event.key);
+        Send_Key(window, event.key);
         trial.model.Key(event.key);
         break;
     case Action::New_Curve:
@@ -181,6 +235,11 @@ void Apply(Trial& trial, const Event& event) {
     case Action::Far_Point:
         trial.edited->Set_Control(event.point, event.index);
         trial.tested.Widget().Set_Spline(trial.edited.get());
+        trial.model.Set_Point(event.index, event.point);
+        break;
+    case Action::Far_Point_Redraw:
+        trial.edited->Set_Control(event.point, event.index);
+        trial.tested.Widget().redraw();
         trial.model.Set_Point(event.index, event.point);
         break;
     }
@@ -197,9 +256,9 @@ std::string Window_Equals_Whole_Redraw(Trial& trial) {
     SplineWidget& fresh = trial.reference.New_Widget(copy.get());
     trial.reference_curve = std::move(copy);
     if (fresh.Show_Polygon() != trial.model.Polygon())
-        Send_Key(trial.reference.Window(), fresh, 'p');
+        Key_To(fresh, 'p');
     if (fresh.Show_Labels() != trial.model.Labels())
-        Send_Key(trial.reference.Window(), fresh, 'l');
+        Key_To(fresh, 'l');
     if (!Settle())
         return "the reference window never stops drawing";
     const Picture expected = trial.reference.Capture();
@@ -253,6 +312,15 @@ std::string Curve_Equals_Model(Trial& trial) {
     return {};
 }
 
+// The widget has the keyboard focus when the model says so, and only then.
+std::string Focus_Equals_Model(Trial& trial) {
+    const bool focused = Fl::focus() == &trial.tested.Widget();
+    if (focused == trial.model.Focused())
+        return {};
+    return focused ? "the widget has the keyboard focus, the model's has not"
+                   : "the widget has not the keyboard focus, the model's has";
+}
+
 // Every cache of the widget equals its value computed from scratch: the drawing copy a whole
 // refinement, each bound of a block of samples or of control points the bound computed anew.
 // Some faults in the bounds show in no pixel until a later drag.
@@ -262,17 +330,19 @@ std::string Caches_Equal_Fresh_Values(Trial& trial) {
 }
 
 // Every check, in order; a sequence stops at the first that fails.
-const Check CHECKS[] = {Window_Equals_Whole_Redraw, Curve_Equals_Model, Caches_Equal_Fresh_Values};
+const Check CHECKS[] = {Focus_Equals_Model, Window_Equals_Whole_Redraw, Curve_Equals_Model,
+                        Caches_Equal_Fresh_Values};
 
 // Runs one sequence; what failed first, or nothing. The toolkit draws once before the first
 // event and then after each batch of events.
-std::string Run_Sequence(LayoutWindow& tested, LayoutWindow& reference, const Plan& plan,
-                         std::uint32_t seed, const std::string& name) {
-    EventSource source(seed, plan);
+std::string Run_Sequence(const Layout& layout, LayoutWindow& tested, LayoutWindow& reference,
+                         const Plan& plan, std::uint32_t seed, const std::string& name) {
+    EventSource source(seed, plan, layout);
     const CubicBspline first = source.First_Curve();
-    Trial trial{tested,  reference,       name, std::make_unique<CubicBspline>(first),
+    Trial trial{layout,  tested,          reference, name, std::make_unique<CubicBspline>(first),
                 nullptr, EditModel(first)};
-    tested.New_Widget(trial.edited.get());
+    // The host gives the new widget the focus, as the model has it.
+    tested.New_Widget(trial.edited.get()).take_focus();
     std::string what = "the first drawing of " + source.First_Made();
     int sent = 0;
     for (;;) {
@@ -304,7 +374,7 @@ std::string Run_Sequence(LayoutWindow& tested, LayoutWindow& reference, const Pl
                 events << (k > 0 ? "; " : "") << "event " << sent;
                 if (batch == 1)
                     events << " of " << plan.events;
-                events << ": " << Describe(event);
+                events << ": " << Describe(event, layout);
                 Apply(trial, event);
             }
         } catch (GenericException* error) {
@@ -367,13 +437,15 @@ class PartialRedraw : public ::testing::TestWithParam<Case> {};
 TEST_P(PartialRedraw, EqualsWholeRedrawAndModel) {
     const Case& test = GetParam();
     LayoutWindow tested(test.layout, TESTED_AT_X, WINDOWS_AT_Y, "tested");
-    LayoutWindow reference(test.layout, REFERENCE_AT_X, WINDOWS_AT_Y, "reference");
+    LayoutWindow reference(test.layout, TESTED_AT_X + test.layout.window_w + WINDOW_GAP,
+                           WINDOWS_AT_Y, "reference");
     std::uint32_t seed = first_seed + SEEDS_PER_LAYOUT * static_cast<std::uint32_t>(test.number);
     for (Plan plan : PLANS) {
         plan.events *= length_factor;
         for (int k = 0; k < plan.sequences; ++k, ++seed) {
             const std::string name = std::string(test.layout.name) + "-" + std::to_string(seed);
-            const std::string failure = Run_Sequence(tested, reference, plan, seed, name);
+            const std::string failure =
+                Run_Sequence(test.layout, tested, reference, plan, seed, name);
             ++totals.sequences;
             if (!failure.empty()) {
                 ++totals.failed;

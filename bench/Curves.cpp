@@ -32,6 +32,6 @@ CubicBspline Edited_Curve(int count) {
 
 CubicBspline Drawing_Copy(const CubicBspline& edited) {
     drawing::DrawingCopy copy(TOLERANCE);
-    copy.Refine(edited);
+    copy.Make(edited);
     return copy.Curve();
 }

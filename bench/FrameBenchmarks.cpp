@@ -40,7 +40,7 @@ void Drag_Step(benchmark::State& state) {
     CubicBspline edited = Edited_Curve(Count(state));
     drawing::DrawingCopy copy(TOLERANCE);
     drawing::ControlBlocks controls;
-    copy.Refine(edited);
+    copy.Make(edited);
     controls.Rebuild(edited);
     const drawing::DragTarget target{edited,
                                      copy,

@@ -31,7 +31,7 @@ struct Editor {
 
     explicit Editor(CubicBspline curve) : edited(std::move(curve)) {
         if (edited.Num_Controls() >= 4)
-            copy.Refine(edited);
+            copy.Make(edited);
         controls.Rebuild(edited);
     }
     DragDamage Drag(int i, float x, float y, bool stale = false) {

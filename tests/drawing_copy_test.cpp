@@ -45,7 +45,7 @@ TEST(DrawingCopy, AlwaysEqualsAWholeRefinement) {
         SCOPED_TRACE(std::to_string(count) + (loop ? " closed" : " open"));
         CubicBspline curve = Wavy(count, loop);
         drawing::DrawingCopy copy(TOLERANCE);
-        copy.Refine(curve);
+        copy.Make(curve);
         ASSERT_EQ(Copy_Difference(copy, curve, TOLERANCE), "");
         std::uniform_int_distribution<int> index(0, count - 1), small(-6, 6), anywhere(-100, 900);
         for (int move = 0; move < 80; ++move) {
@@ -72,7 +72,7 @@ TEST(DrawingCopy, ShrinksWhenAKinkIsStraightened) {
         line.Append_Control(p);
     }
     drawing::DrawingCopy copy(TOLERANCE);
-    copy.Refine(line);
+    copy.Make(line);
     const int kinked = copy.Curve().Num_Controls();
     for (const float y : {270.0f, 290.0f, 300.0f}) {
         Move(line, copy, 20, 400, y);
@@ -84,14 +84,14 @@ TEST(DrawingCopy, ShrinksWhenAKinkIsStraightened) {
 
 // A copy made anew from another curve of the same count holds that curve's refinement, and
 // later moves update it around them from the new curve.
-TEST(DrawingCopy, RefineMakesTheCopyAnew) {
+TEST(DrawingCopy, MakeStartsTheCopyAnew) {
     CubicBspline first = Wavy(35, false);
     CubicBspline second = Wavy(35, false);
     const float p[2] = {400, 50};
     second.Set_Control(p, 17);
     drawing::DrawingCopy copy(TOLERANCE);
-    copy.Refine(first);
-    copy.Refine(second);
+    copy.Make(first);
+    copy.Make(second);
     EXPECT_EQ(Copy_Difference(copy, second, TOLERANCE), "");
     Move(second, copy, 30, 700, 300);
     EXPECT_EQ(Copy_Difference(copy, second, TOLERANCE), "");
@@ -130,7 +130,7 @@ TEST(DrawingCopy, BlockBoundsHoldEverySampleTheyDraw) {
             }
         }
         drawing::DrawingCopy copy(TOLERANCE);
-        copy.Refine(curve);
+        copy.Make(curve);
         const CubicBspline& refined = copy.Curve();
         const std::int32_t last = drawing::DrawingCopy::Last_Sample(refined);
         const std::int32_t block = drawing::DrawingCopy::SAMPLE_BLOCK;

@@ -46,7 +46,7 @@ class RecordingSink : public drawing::FrameSink {
         calls.push_back({'L', {x1, y1, x2, y2}, {}});
     }
     void Circle(int x, int y, int size) override { calls.push_back({'O', {x, y, size}, {}}); }
-    void Number(const char* text, int x, int y) override { calls.push_back({'N', {x, y}, text}); }
+    void Label(const char* text, int x, int y) override { calls.push_back({'N', {x, y}, text}); }
 };
 
 // A curve, its drawing copy and its block bounds, as a widget at `widget` would hold them.
@@ -58,7 +58,7 @@ struct Drawn {
 
     Drawn(CubicBspline edited, Box widget) : curve(std::move(edited)), widget(widget) {
         if (curve.Num_Controls() >= 4)
-            copy.Refine(curve);
+            copy.Make(curve);
         controls.Rebuild(curve);
     }
     std::vector<Call> Frame(const Box& visible, bool labels = true, bool polygon = true) const {

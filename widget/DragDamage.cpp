@@ -68,7 +68,7 @@ DragDamage Drag_Control(const DragTarget& target, std::int32_t i, const float (&
     target.controls.Moved(edited, i);
     // The curve is drawn from 4 points on.
     const bool curve_drawn = n >= 4;
-    if (curve_drawn && target.copy_stale)
+    if (curve_drawn && target.refine_needed)
         return Whole_Widget();
     const bool resampled = curve_drawn && target.copy.Moved(edited, i);
     const std::optional<Box> after = Drag_Damage_Box(edited, i, target.metrics, ox, oy);

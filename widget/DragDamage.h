@@ -34,11 +34,11 @@ struct DragDamage {
 // What a drag works on: the widget's drawing state, and where the widget is.
 struct DragTarget {
     CubicBspline& edited;    // two coordinates per point
-    DrawingCopy& copy;       // made from `edited` unless `copy_stale`
+    DrawingCopy& copy;       // made from `edited` unless `refine_needed`
     ControlBlocks& controls; // bounds `edited`'s blocks, or is rebuilt before the next drawing
-    // A whole refinement is due before the next drawing: the curve changed as a whole since
-    // the copy was made, and the whole widget is to be drawn anyway.
-    bool copy_stale;
+    // The drawing copy is to be made anew before the next drawing: the curve changed as a whole
+    // since the copy was made, and the whole widget is to be drawn anyway.
+    bool refine_needed;
     LabelMetrics metrics; // of the font the numbers are drawn in
     Box widget;           // the widget's pixels; the curve's origin is its top-left corner
 };

@@ -50,11 +50,11 @@ bool DrawingCopy::Moved(const CubicBspline& edited, std::int32_t i) {
     if (Update_Locally(edited, i))
         return false;
     const std::uint16_t before = refined.Num_Controls();
-    Refine(edited);
+    Make(edited);
     return refined.Num_Controls() != before;
 }
 
-void DrawingCopy::Refine(const CubicBspline& edited) {
+void DrawingCopy::Make(const CubicBspline& edited) {
     // A curve too dense to subdivide once more is already its own drawing copy.
     if (edited.Refined_Count() <= CubicBspline::MAX_CONTROLS)
         edited.Refine_Tolerance(&refined, tolerance);

@@ -24,16 +24,16 @@ class DrawingCopy {
     // ends there.
     static constexpr float SAMPLE_BACKSTEP = 0.001f;
 
-    // An empty copy, to be refined to `tolerance` by the first Refine.
+    // An empty copy, to be refined to `tolerance` by the first Make.
     explicit DrawingCopy(float tolerance);
 
-    // The edited curve refined to the tolerance, as of the last Refine and the moves since.
+    // The edited curve refined to the tolerance, as of the last Make and the moves since.
     const CubicBspline& Curve() const { return refined; }
     // The bounds of the points that each block of samples is drawn from.
     const std::vector<Bounds>& Sample_Blocks() const { return sample_blocks; }
 
     // Makes the copy anew from `edited`, a curve of two coordinates and 4 points or more.
-    void Refine(const CubicBspline& edited);
+    void Make(const CubicBspline& edited);
     // Control point i of `edited` moved, and nothing else changed since the copy was made or
     // last updated: updates the copy around it when that gives the very points a whole
     // refinement gives, else refines it whole.
@@ -68,7 +68,7 @@ class DrawingCopy {
     std::vector<Bounds> sample_blocks;
     // The count of the curve the copy was made from, and the number of subdivision steps it
     // took: 0 for a copy that is that curve itself, too dense to subdivide, and -1 before the
-    // first Refine.
+    // first Make.
     std::int32_t refined_from = 0;
     int refined_steps = -1;
 };

@@ -120,7 +120,7 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
                 // Without a format string to parse: dense curves draw thousands of numbers.
                 char text[LABEL_TEXT_LENGTH];
                 *std::to_chars(text, text + LABEL_DIGITS, i).ptr = '\0';
-                sink.Number(text, px, py);
+                sink.Label(text, px, py);
             }
             // An edge joins the centres of two circles, one pixel wide.
             const Line edge{qx + CIRCLE_OFFSET, qy + CIRCLE_OFFSET, px + CIRCLE_OFFSET,

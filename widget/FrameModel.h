@@ -30,8 +30,8 @@ class FrameSink {
     virtual void Line(int x1, int y1, int x2, int y2) = 0;
     // The outline of the circle in the square of side `size` at (x, y).
     virtual void Circle(int x, int y, int size) = 0;
-    // A number with the left end of its baseline at (x, y).
-    virtual void Number(const char* text, int x, int y) = 0;
+    // A control point's label, its index number, with the left end of its baseline at (x, y).
+    virtual void Label(const char* text, int x, int y) = 0;
 };
 
 // Everything a frame is drawn from.

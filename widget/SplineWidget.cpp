@@ -43,7 +43,7 @@ class ToolkitSink : public drawing::FrameSink {
     }
     void Line(int x1, int y1, int x2, int y2) override { fl_line(x1, y1, x2, y2); }
     void Circle(int x, int y, int size) override { fl_arc(x, y, size, size, 0.0, FULL_CIRCLE); }
-    void Number(const char* text, int x, int y) override { fl_draw(text, x, y); }
+    void Label(const char* text, int x, int y) override { fl_draw(text, x, y); }
 };
 
 // Makes the numbers' font current, unless it is already: other widgets draw their labels in
@@ -163,7 +163,7 @@ void SplineWidget::Refine_If_Needed() {
         control_blocks->Rebuild(*spline);
     if (!refine_needed || spline->Num_Controls() < 4)
         return;
-    copy->Refine(*spline);
+    copy->Make(*spline);
     refine_needed = false;
 }
 

@@ -2,8 +2,10 @@
 #define TESTS_WIDGET_CACHES_H
 
 // Checks a widget's caches against the values they stand for, computed from scratch: the
-// drawing copy against a whole refinement of the edited curve, bit for bit, and every bound of
-// a block of samples or of control points against the bound computed anew.
+// drawing copy against one made anew from the edited curve, bit for bit, and every bound of a
+// block of samples or of control points against the bound computed anew. How a copy is made
+// whole is the drawing code's own (DrawingCopy::Make, tested in drawing_copy_test.cpp); what
+// is checked here is that the caches, updated around moved points, still equal it.
 
 #include <cstdint>
 #include <cstring>
@@ -13,15 +15,18 @@
 
 #include "widget/ControlBlocks.h"
 #include "widget/DrawingCopy.h"
+#include "widget/Editor.h"
 #include "widget/PixelGeometry.h"
 #include "widget/SplineWidget.h"
 
 // The widget's own view of its caches (a friend of SplineWidget).
 class SplineWidgetProbe {
   public:
-    static const drawing::DrawingCopy& Copy(const SplineWidget& widget) { return *widget.copy; }
+    static const drawing::DrawingCopy& Copy(const SplineWidget& widget) {
+        return widget.editor->Refined();
+    }
     static const drawing::ControlBlocks& Control_Blocks(const SplineWidget& widget) {
-        return *widget.control_blocks;
+        return widget.editor->Control_Blocks();
     }
 };
 
@@ -69,16 +74,13 @@ std::string Block_Difference(const char* what, const std::vector<drawing::Bounds
     return "";
 }
 
-// The drawing copy's difference from a whole refinement of `edited`, and its sample blocks'
+// The drawing copy's difference from a copy made anew from `edited`, and its sample blocks'
 // from their bounds computed anew; "" when there is none.
 inline std::string Copy_Difference(const drawing::DrawingCopy& copy, const CubicBspline& edited,
                                    float tolerance) {
-    CubicBspline whole(2, true);
-    if (edited.Refined_Count() <= CubicBspline::MAX_CONTROLS)
-        edited.Refine_Tolerance(&whole, tolerance);
-    else
-        whole = edited;
-    const std::string curve = Curve_Difference(copy.Curve(), whole);
+    drawing::DrawingCopy fresh(tolerance);
+    fresh.Make(edited);
+    const std::string curve = Curve_Difference(copy.Curve(), fresh.Curve());
     if (!curve.empty())
         return "drawing copy: " + curve;
     const CubicBspline& refined = copy.Curve();
@@ -94,9 +96,9 @@ inline std::string Copy_Difference(const drawing::DrawingCopy& copy, const Cubic
 // new curve or "r" the next drawing makes them anew.
 inline std::string Cache_Fault(const SplineWidget& widget) {
     const CubicBspline* const edited = widget.Spline();
-    if (widget.Refine_Needed() || edited == nullptr || edited->Dim() != 2)
+    if (widget.Refine_Needed() || edited == nullptr || edited->Dim() != drawing::POINT_DIM)
         return "";
-    if (edited->Num_Controls() >= 4) {
+    if (drawing::DrawingCopy::Drawn(*edited)) {
         const std::string copy =
             Copy_Difference(SplineWidgetProbe::Copy(widget), *edited, SplineWidget::DRAW_TOLERANCE);
         if (!copy.empty())

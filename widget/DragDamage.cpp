@@ -8,7 +8,6 @@ namespace drawing {
 
 namespace {
 
-constexpr std::uint16_t POINT_DIM = 2; // drawing works on (x, y) points only
 // Moving point i changes the curve's segments i - 3 to i, which lie within points i - 3 to
 // i + 3; one point more on each side also covers the lines that join them to their neighbours.
 constexpr std::int32_t DRAG_REACH = 4;
@@ -66,8 +65,7 @@ DragDamage Drag_Control(const DragTarget& target, std::int32_t i, const float (&
     const std::optional<Box> before = Drag_Damage_Box(edited, i, target.metrics, ox, oy);
     edited.Set_Control(point, static_cast<std::uint16_t>(i));
     target.controls.Moved(edited, i);
-    // The curve is drawn from 4 points on.
-    const bool curve_drawn = n >= 4;
+    const bool curve_drawn = DrawingCopy::Drawn(edited);
     if (curve_drawn && target.refine_needed)
         return Whole_Widget();
     const bool resampled = curve_drawn && target.copy.Moved(edited, i);

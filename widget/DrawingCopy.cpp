@@ -10,7 +10,6 @@ namespace drawing {
 
 namespace {
 
-constexpr std::uint16_t POINT_DIM = 2; // the copy is of (x, y) points
 // A moved control point changes the points of the copy that stem from the points up to 2
 // before and 1 after it, and the flatness of the triples around those; a run of 4 points on
 // each side more than covers both.

@@ -24,6 +24,10 @@ class DrawingCopy {
     // ends there.
     static constexpr float SAMPLE_BACKSTEP = 0.001f;
 
+    // A curve is drawn, from its drawing copy, once it has this many control points.
+    static constexpr std::int32_t FEWEST_POINTS = 4;
+    static bool Drawn(const CubicBspline& edited) { return edited.Num_Controls() >= FEWEST_POINTS; }
+
     // An empty copy, to be refined to `tolerance` by the first Make.
     explicit DrawingCopy(float tolerance);
 
@@ -32,7 +36,7 @@ class DrawingCopy {
     // The bounds of the points that each block of samples is drawn from.
     const std::vector<Bounds>& Sample_Blocks() const { return sample_blocks; }
 
-    // Makes the copy anew from `edited`, a curve of two coordinates and 4 points or more.
+    // Makes the copy anew from `edited`, a curve of two coordinates that is Drawn.
     void Make(const CubicBspline& edited);
     // Control point i of `edited` moved, and nothing else changed since the copy was made or
     // last updated: updates the copy around it when that gives the very points a whole

@@ -10,7 +10,6 @@ namespace drawing {
 
 namespace {
 
-constexpr std::uint16_t POINT_DIM = 2; // drawing works on (x, y) points only
 // Room for an index number and its terminator.
 constexpr int LABEL_TEXT_LENGTH = LABEL_DIGITS + 1;
 // Lines are cut down to the widget grown by this much: their ends and caps stay out of sight.
@@ -141,7 +140,7 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
 
 void Draw_Frame(const Scene& scene, FrameSink& sink) {
     const Box frame = scene.widget.Grown(LINE_FRAME_MARGIN);
-    if (scene.edited.Num_Controls() >= 4)
+    if (DrawingCopy::Drawn(scene.edited))
         Draw_Curve(scene, frame, sink);
     Draw_Controls(scene, frame, sink);
 }

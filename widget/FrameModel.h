@@ -37,7 +37,7 @@ class FrameSink {
 // Everything a frame is drawn from.
 struct Scene {
     const CubicBspline& edited;    // two coordinates per point
-    const DrawingCopy& copy;       // up to date with `edited` when it has 4 points or more
+    const DrawingCopy& copy;       // up to date with `edited` when that is drawn
     const ControlBlocks& controls; // up to date with `edited`: a bound for every block
     bool labels;                   // draw the index numbers
     bool polygon;                  // draw the control polygon
@@ -46,7 +46,7 @@ struct Scene {
     Box visible;                   // the pixels to draw; what lies wholly outside them is left out
 };
 
-// Sends the frame of `scene` to `sink`: the curve when there are 4 points or more, then the
+// Sends the frame of `scene` to `sink`: the curve when it is drawn (DrawingCopy::Drawn), then the
 // control points over it.
 void Draw_Frame(const Scene& scene, FrameSink& sink);
 

@@ -10,8 +10,6 @@ namespace drawing {
 
 namespace {
 
-constexpr std::uint16_t POINT_DIM = 2; // drawing works on (x, y) points only
-
 // The index of point i of a closed list of n points, for any i.
 std::uint16_t Wrapped(std::int32_t i, std::int32_t n) {
     return static_cast<std::uint16_t>((i % n + n) % n);

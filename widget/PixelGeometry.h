@@ -14,6 +14,9 @@
 
 namespace drawing {
 
+// The editor draws and edits curves of (x, y) points only.
+constexpr std::uint16_t POINT_DIM = 2;
+
 // Coordinates far outside any screen are held here, so their pixel stays a valid int.
 constexpr float PIXEL_LIMIT = 1 << 24;
 

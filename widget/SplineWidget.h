@@ -12,12 +12,12 @@
 #include "curve/CubicBspline.h"
 
 /// @cond INTERNAL
-// The widget's drawing rules, kept apart from the toolkit.
+// The editor and its drawing rules, kept apart from the toolkit.
 namespace drawing {
-class DrawingCopy;
-class ControlBlocks;
-struct DragDamage;
+class Editor;
+struct Answer;
 struct LabelMetrics;
+struct Placement;
 } // namespace drawing
 /// @endcond
 
@@ -96,7 +96,7 @@ class SplineWidget : public Fl_Widget {
     /// @param s the curve, not owned; a curve that is not of 2 coordinates shows nothing
     void Set_Spline(CubicBspline* s);
 
-    /// Draws a white background, the curve (when it has 4 points or more) and the control
+    /// Draws a white background, the curve (from 4 points on) and the control
     /// points over it, clipped to the widget. Makes the drawing copy anew first when the curve
     /// changed as a whole.
     void draw() override;
@@ -134,7 +134,7 @@ class SplineWidget : public Fl_Widget {
     /// @{
 
     /// @return the edited curve, or null
-    const CubicBspline* Spline() const { return spline; }
+    const CubicBspline* Spline() const;
     /// @return the drawing copy: the edited curve refined to DRAW_TOLERANCE, as of the last
     ///         drawing and the drags since
     const CubicBspline& Refined() const;
@@ -142,11 +142,11 @@ class SplineWidget : public Fl_Widget {
     ///         whole, or other than through this widget, since the copy was made
     bool Refine_Needed() const;
     /// @return true while the index numbers are shown ("l" switches)
-    bool Show_Labels() const { return show_labels; }
+    bool Show_Labels() const;
     /// @return true while the control polygon is shown ("p" switches)
-    bool Show_Polygon() const { return show_polygon; }
+    bool Show_Polygon() const;
     /// @return the index of the point being dragged, -1 for none
-    int Selected() const { return selected; }
+    int Selected() const;
     /// @}
 
   private:
@@ -155,49 +155,23 @@ class SplineWidget : public Fl_Widget {
 
     struct LabelMetricsCache;
 
-    bool Has_Curve() const;
-    // Makes the drawing copy and the block bounds anew when the curve changed as a whole.
-    void Refine_If_Needed();
-    // The numbers' font, selected and measured; measured again only in another graphics
+    // The labels' font, selected and measured; measured again only in another graphics
     // driver or font.
     drawing::LabelMetrics Label_Metrics() const;
-    // What a move of the picked point did.
-    enum class Move { NO_POINT, SAME_PLACE, MOVED };
-
-    int Press(int px, int py);
-    int Release(int px, int py);
-    // Puts the picked point at (px, py), in widget coordinates.
-    Move Move_Selected(int px, int py);
-    // Makes the drawing copy anew in the next drawing when the curve changed elsewhere.
-    void Notice_Outside_Change();
+    // Where the editor is drawn, for a drag to bound what it changes.
+    drawing::Placement Placement() const;
+    // Hands an event's answer on to the toolkit: the redraw, then the callbacks that when()
+    // asks for. False when a callback deleted the widget, which must then not be touched.
+    bool Apply(const drawing::Answer& answer);
+    // "q": the callback, or the end of the process when the owner set none.
+    int Quit();
     // Calls the callback with `reason`; false when the callback deleted the widget, which
     // must then not be touched.
     bool Notify(Reason reason);
-    // Asks the toolkit to draw what a drag damaged.
-    void Apply_Drag_Damage(const drawing::DragDamage& damage);
-    int Handle_Key(int key);
-    // One subdivision step of the edited curve ("r"); false when refused at the count limit.
-    bool Subdivide_Spline();
 
-    CubicBspline* spline; // the edited curve; not owned
-    // The drawing copy of `spline` and the bounds of the blocks of `spline`'s points: made anew
-    // in the next drawing while refine_needed is set, kept up to date by drags in between.
-    std::unique_ptr<drawing::DrawingCopy> copy;
-    std::unique_ptr<drawing::ControlBlocks> control_blocks;
+    std::unique_ptr<drawing::Editor> editor;
     std::unique_ptr<LabelMetricsCache> label_metrics;
-    bool refine_needed;
-    bool show_labels;
-    bool show_polygon;
-    int selected; // the control point being dragged, -1 for none
-    // The curve's revision that the drawing copy and the block bounds were last brought up to
-    // date with, and that the widget's own edits left.
-    std::uint64_t seen_revision;
-    bool drag_changed; // the drag under way has moved its point
     Reason callback_reason;
-    // The pointer position, in widget coordinates, of the press or of the last move of the
-    // picked point.
-    int last_x;
-    int last_y;
 };
 
 #endif

@@ -15,7 +15,7 @@ constexpr int WIDGET_HEIGHT = 600;
 constexpr float TOLERANCE = SplineWidget::DRAW_TOLERANCE;
 
 // Counts that the "r" key reaches from the starting 4 points (2^k + 3). The editor refuses
-// the step after the last one, whose drawing copy would pass the 16-bit count.
+// the step after the last one, which could not be subdivided once more within the 16-bit count.
 const std::vector<int>& Bench_Counts();
 
 // The starting curve refined in place until it has `count` points; `count` must be 2^k + 3.

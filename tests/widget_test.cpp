@@ -612,7 +612,7 @@ void Expect_Whole_Curve_Drawn(SplineWidget& widget, StandInDriver& driver) {
                                          Sample_Lines(widget.Refined()), 800, 600));
 }
 
-TEST_F(WidgetTest, RefineStopsWhereTheDrawingCopyWouldOverflow) {
+TEST_F(WidgetTest, RefineStopsWhereTheCurveCouldNotBeSubdividedAgain) {
     auto curve = Starting_Curve();
     SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
     int expected = 4;

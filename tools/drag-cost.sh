@@ -2,14 +2,16 @@
 # What one drag event costs where a user feels it: the real editor in an X server of its own
 # (Xvfb), driven by real pointer motions one every 50 ms, so that each gets a frame of its own.
 # For each count the keys reach (4, 35, 1027 and 16387 points) it picks a point, sends the
-# motions, waits until both processes are idle again, and divides the CPU time (user + system,
-# from /proc/PID/stat) that the program and the X server each spent by the number of events.
+# motions, waits until both processes are idle again, and divides the CPU time that the program
+# and the X server each spent by the number of events. The CPU time is the scheduler's count of
+# each process's time on a CPU, in nanoseconds, from /proc/PID/schedstat; where the kernel
+# offers no schedstat, the user and system clock ticks of /proc/PID/stat.
 #
 # Usage: bash tools/drag-cost.sh [-k KEYS] [PROGRAM [EVENTS]]
 #   -k KEYS: keys to press before the drag, e.g. "l" to hide the numbers.
 #   PROGRAM: a built bspline; without it, a release build is made in build/release.
 #   EVENTS: drag events per count (default 200).
-# Prints one table row per count and the ratio of the largest count's figure to the smallest's.
+# Prints one table row per count and the ratio of the largest count's total to the smallest's.
 # A timing never fails this script.
 set -euo pipefail
 

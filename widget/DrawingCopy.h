@@ -3,7 +3,8 @@
 
 // The drawing copy of a curve: the curve subdivided until its polygon lies within a tolerance,
 // from which the curve is drawn as a polyline through one sample per segment. It is made by a
-// whole refinement, and after the move of one control point updated around it at once; it
+// whole refinement, and after the move of one control point brought up to date at once:
+// around the point where that gives the very points a whole refinement gives, else whole; it
 // keeps the bounds of its blocks of samples so that drawing can pass over those that cannot
 // show.
 

@@ -171,8 +171,9 @@ Editor::Move Editor::Move_Selected(int x, int y, const Placement& placement, Dra
 bool Editor::Subdivide_Spline() {
     if (Drawn_Spline() == nullptr)
         return false;
-    // Drawing always subdivides the edited curve once more, so a step is refused when either
-    // the edited curve or its drawing copy would pass the 16-bit count.
+    // The editor draws every curve it makes from a copy at least one step finer: a step is
+    // refused when the curve it makes could not be subdivided once more within the 16-bit
+    // count. (A curve given too dense is drawn from itself; "r" never makes one.)
     const std::int32_t edited = spline->Refined_Count();
     const std::int32_t drawn = CubicBspline::Refined_Count(edited, spline->Loop());
     if (edited > CubicBspline::MAX_CONTROLS || drawn > CubicBspline::MAX_CONTROLS)

@@ -57,8 +57,9 @@ struct Placement;
 /// The curve is drawn from a refined copy of the edited curve, subdivided until its polygon
 /// lies within DRAW_TOLERANCE pixels, one line segment per segment of the copy. The copy is
 /// made anew in the first drawing after the curve changed as a whole (a new curve, "r", a
-/// change made elsewhere); a drag updates it at once around the moved point and redraws only
-/// its drag damage (see Drag_Bounds). Control-point coordinates are pixels from the widget's
+/// change made elsewhere); a drag brings it up to date at once, around the moved point where it
+/// can, and redraws only its drag damage (see Drag_Bounds), or the whole widget while the copy
+/// is out of date. Control-point coordinates are pixels from the widget's
 /// top-left corner, and so are the pointer positions it takes from events: the widget picks
 /// and drags what it draws wherever it sits in its window.
 class SplineWidget : public Fl_Widget {
@@ -123,7 +124,9 @@ class SplineWidget : public Fl_Widget {
     /// drawing can change when the point moves, the curve near it, its circle, number and
     /// polygon edges. A drag of the point redraws this rectangle before and after the move,
     /// each cut down to the widget, unless it redraws the whole widget: when the drawing copy
-    /// changes its count (every sample of the curve moves) or the rectangle cannot be bounded.
+    /// is out of date (after "r", a new curve or a change made elsewhere, until the next
+    /// drawing), changes its count (every sample of the curve moves) or the rectangle cannot be
+    /// bounded.
     /// @param i the control point
     /// @param[out] X,Y,W,H the rectangle, in window coordinates
     /// @return false, leaving the rectangle unset, when there is no such point or it cannot be

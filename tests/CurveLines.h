@@ -2,7 +2,9 @@
 #define TESTS_CURVE_LINES_H
 
 // The polyline that the editor draws for a curve, computed independently of the widget, and a
-// check that a frame drew exactly the part of it that can show.
+// check that a frame drew exactly the part of it that can show. The samples (one per segment
+// of the drawing copy, at 0 and then just below each knot) are worked out here again on
+// purpose rather than taken from the drawing code, so that a wrong sample there shows.
 
 #include <gtest/gtest.h>
 

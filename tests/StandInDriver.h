@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "widget/PixelGeometry.h"
+#include "widget/Pixels.h"
 
 struct DrawCall {
     std::string op;

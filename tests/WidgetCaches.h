@@ -16,7 +16,8 @@
 #include "widget/ControlBlocks.h"
 #include "widget/DrawingCopy.h"
 #include "widget/Editor.h"
-#include "widget/PixelGeometry.h"
+#include "widget/Pixels.h"
+#include "widget/PointBounds.h"
 #include "widget/SplineWidget.h"
 
 // The widget's own view of its caches (a friend of SplineWidget).
@@ -64,10 +65,11 @@ std::string Block_Difference(const char* what, const std::vector<drawing::Bounds
     for (std::int32_t b = 0; b < blocks; ++b) {
         const drawing::Bounds expected = fresh(b);
         const drawing::Bounds& got = cached[static_cast<std::size_t>(b)];
-        if (std::memcmp(got.data(), expected.data(), sizeof expected) != 0) {
-            out << what << " block " << b << " bounded (" << got[0] << ", " << got[1] << ", "
-                << got[2] << ", " << got[3] << "), not (" << expected[0] << ", " << expected[1]
-                << ", " << expected[2] << ", " << expected[3] << ")";
+        // Bit for bit: the cache must equal its fresh value exactly.
+        if (std::memcmp(&got, &expected, sizeof expected) != 0) {
+            out << what << " block " << b << " bounded (" << got.left << ", " << got.top << ", "
+                << got.right << ", " << got.bottom << "), not (" << expected.left << ", "
+                << expected.top << ", " << expected.right << ", " << expected.bottom << ")";
             return out.str();
         }
     }

@@ -13,13 +13,15 @@
 #include "widget/DragDamage.h"
 #include "widget/DrawingCopy.h"
 #include "widget/FrameModel.h"
+#include "widget/SplineWidget.h"
 
 namespace {
 
 using drawing::Box;
 using drawing::DragDamage;
 
-constexpr float TOLERANCE = 0.5f;
+// The widget's tolerance, so that the copies are those the widget draws from.
+constexpr float TOLERANCE = SplineWidget::DRAW_TOLERANCE;
 constexpr drawing::LabelMetrics METRICS{7, 11, 3};
 constexpr Box WIDGET{10, 20, 809, 619};
 
@@ -30,7 +32,7 @@ struct Editor {
     drawing::ControlBlocks controls;
 
     explicit Editor(CubicBspline curve) : edited(std::move(curve)) {
-        if (edited.Num_Controls() >= 4)
+        if (drawing::DrawingCopy::Drawn(edited))
             copy.Make(edited);
         controls.Rebuild(edited);
     }
@@ -41,7 +43,7 @@ struct Editor {
     }
     // "" when the copy and the block bounds equal their values computed from scratch.
     std::string Cache_Fault() const {
-        if (edited.Num_Controls() >= 4) {
+        if (drawing::DrawingCopy::Drawn(edited)) {
             const std::string fault = Copy_Difference(copy, edited, TOLERANCE);
             if (!fault.empty())
                 return fault;

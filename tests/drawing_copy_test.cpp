@@ -1,30 +1,73 @@
-// Unit tests of the drawing copy: after any moves it holds exactly what a whole refinement of
-// the edited curve gives, and the bounds of its blocks of samples are those computed anew.
+// Unit tests of the drawing copy: made anew it is the edited curve refined whole by the curve
+// model (or that curve itself, when too dense to subdivide); after any moves it holds exactly
+// what a copy made anew gives; and the bounds of its blocks of samples are those computed
+// anew.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "WidgetCaches.h"
 #include "curve/CubicBspline.h"
 #include "widget/DrawingCopy.h"
+#include "widget/Pixels.h"
+#include "widget/SplineWidget.h"
 
 namespace {
 
-constexpr float TOLERANCE = 0.5f;
+// The widget's tolerance, so that the copies are those the widget draws from.
+constexpr float TOLERANCE = SplineWidget::DRAW_TOLERANCE;
 
 // Points on a wavy line across an 800 by 600 window, so that the copy takes several steps.
+// Made in one go rather than appended point by point, since each append copies the pointers
+// of all the points before it, which tens of thousands of points make slow.
 CubicBspline Wavy(int count, bool loop) {
-    CubicBspline curve(2, loop);
+    using Point = std::array<float, drawing::POINT_DIM>;
+    std::vector<Point> points(static_cast<std::size_t>(count));
+    std::vector<const float*> pointers;
     for (int i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(count);
-        const float p[2] = {100 + 600 * t, 300 + 150 * std::sin(12 * t)};
-        curve.Append_Control(p);
+        Point& p = points[static_cast<std::size_t>(i)];
+        p = {100 + 600 * t, 300 + 150 * std::sin(12 * t)};
+        pointers.push_back(p.data());
     }
-    return curve;
+    return CubicBspline(drawing::POINT_DIM, static_cast<std::uint16_t>(count), pointers.data(),
+                        loop);
+}
+
+// A copy made anew is the curve model's refinement to the tolerance, bit for bit; a curve
+// that one more step would take past the 16-bit count is drawn as it is, its own copy. Open
+// and closed, sparse and dense. The other tests compare copies with ones made anew, so this is
+// where making one is checked against the curve model.
+TEST(DrawingCopy, MakeRefinesWholeOrKeepsACurveTooDenseToSubdivide) {
+    for (const auto& [count, loop] :
+         {std::pair{4, false}, std::pair{9, true}, std::pair{1027, false}, std::pair{16387, false},
+          std::pair{32769, false}, std::pair{32767, true}}) {
+        SCOPED_TRACE(std::to_string(count) + (loop ? " closed" : " open"));
+        const CubicBspline curve = Wavy(count, loop);
+        ASSERT_LE(curve.Refined_Count(), CubicBspline::MAX_CONTROLS);
+        drawing::DrawingCopy copy(TOLERANCE);
+        copy.Make(curve);
+        CubicBspline expected(2, loop);
+        curve.Refine_Tolerance(&expected, TOLERANCE);
+        EXPECT_EQ(Curve_Difference(copy.Curve(), expected), "");
+    }
+    for (const auto& [count, loop] : {std::pair{32770, false}, std::pair{32768, true}}) {
+        SCOPED_TRACE(std::to_string(count) + (loop ? " closed" : " open"));
+        const CubicBspline curve = Wavy(count, loop);
+        ASSERT_GT(curve.Refined_Count(), CubicBspline::MAX_CONTROLS);
+        drawing::DrawingCopy copy(TOLERANCE);
+        copy.Make(curve);
+        EXPECT_EQ(Curve_Difference(copy.Curve(), curve), "");
+    }
 }
 
 // Moves point i of `curve` to (x, y) and tells the copy; true when the copy changed its count.
@@ -142,8 +185,8 @@ TEST(DrawingCopy, BlockBoundsHoldEverySampleTheyDraw) {
                 refined.EvaluatePoint(drawing::DrawingCopy::Sample(i), p);
                 // Rounding may put a sample a hair outside; drawing adds pixels of margin.
                 const float slack = 0.01f + 1e-5f * (std::fabs(p[0]) + std::fabs(p[1]));
-                ASSERT_TRUE(p[0] >= bounds[0] - slack && p[1] >= bounds[1] - slack &&
-                            p[0] <= bounds[2] + slack && p[1] <= bounds[3] + slack)
+                ASSERT_TRUE(p[0] >= bounds.left - slack && p[1] >= bounds.top - slack &&
+                            p[0] <= bounds.right + slack && p[1] <= bounds.bottom + slack)
                     << "block " << b << ", sample " << i << " at (" << p[0] << ", " << p[1] << ")";
             }
         }

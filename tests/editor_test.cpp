@@ -17,7 +17,7 @@ using drawing::Answer;
 using drawing::DragDamage;
 using Extent = drawing::DragDamage::Extent;
 
-constexpr float TOLERANCE = 0.5f;
+constexpr float TOLERANCE = SplineWidget::DRAW_TOLERANCE;
 constexpr drawing::Placement PLACEMENT{{7, 11, 3}, {0, 0, 799, 599}};
 
 // What an answer says, in one comparable line.

@@ -13,12 +13,14 @@
 #include "widget/ControlBlocks.h"
 #include "widget/DrawingCopy.h"
 #include "widget/FrameModel.h"
+#include "widget/SplineWidget.h"
 
 namespace {
 
 using drawing::Box;
 
-constexpr float TOLERANCE = 0.5f;
+// The widget's tolerance, so that the copies are those the widget draws from.
+constexpr float TOLERANCE = SplineWidget::DRAW_TOLERANCE;
 constexpr drawing::LabelMetrics METRICS{7, 11, 3};
 
 struct Call {
@@ -57,7 +59,7 @@ struct Drawn {
     Box widget;
 
     Drawn(CubicBspline edited, Box widget) : curve(std::move(edited)), widget(widget) {
-        if (curve.Num_Controls() >= 4)
+        if (drawing::DrawingCopy::Drawn(curve))
             copy.Make(curve);
         controls.Rebuild(curve);
     }

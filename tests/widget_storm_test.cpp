@@ -7,11 +7,14 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 
+#include <cstddef>
 #include <random>
 #include <vector>
 
 #include "CurveLines.h"
 #include "StandInDriver.h"
+#include "widget/DrawingCopy.h"
+#include "widget/PointDrawing.h"
 #include "widget/SplineWidget.h"
 
 namespace {
@@ -23,17 +26,17 @@ constexpr int LAST_EVENT_CODE = 30;
 // quick under the sanitizers.
 constexpr int DRAW_EVERY = 64;
 constexpr int VERIFY_EVERY = 100; // frames between full checks against a fresh refinement
-constexpr int CURVE_WIDTH = 4;
-constexpr int FAR = 30000; // pointer positions far outside the window reach this
+constexpr int FAR = 30000;        // pointer positions far outside the window reach this
 
-// The lines a frame must draw: those of a fresh refinement of the edited curve.
+// Each line is held as this many coordinates (see LineCoordinates).
+constexpr std::size_t LINE_COORDINATES = 4;
+
+// The lines a frame must draw: those of a drawing copy made anew from the edited curve, which
+// the widget's copy, updated around every dragged point, must still equal.
 LineCoordinates Expected_Vertices(const CubicBspline& edited) {
-    CubicBspline fresh(2, true);
-    if (edited.Refined_Count() <= CubicBspline::MAX_CONTROLS)
-        edited.Refine_Tolerance(&fresh, SplineWidget::DRAW_TOLERANCE);
-    else
-        fresh = edited;
-    return Sample_Lines(fresh);
+    drawing::DrawingCopy fresh(SplineWidget::DRAW_TOLERANCE);
+    fresh.Make(edited);
+    return Sample_Lines(fresh.Curve());
 }
 
 class Storm {
@@ -114,8 +117,11 @@ TEST(WidgetStorm, RandomEventsNeverBreakTheEditor) {
         ++frames;
         const CubicBspline& copy = widget.Refined();
         ASSERT_LE(copy.Num_Controls(), CubicBspline::MAX_CONTROLS);
-        const LineCoordinates drawn = driver.Line_Ends(CURVE_WIDTH);
-        ASSERT_LE(drawn.size(), 4u * (copy.Num_Controls() - 3)) << "event " << e;
+        const LineCoordinates drawn = driver.Line_Ends(drawing::CURVE_WIDTH);
+        // At most one line per sample after the first.
+        ASSERT_LE(drawn.size(), LINE_COORDINATES * static_cast<std::size_t>(
+                                                       drawing::DrawingCopy::Last_Sample(copy)))
+            << "event " << e;
         if (frames % VERIFY_EVERY == 0) {
             ASSERT_TRUE(Shows_Every_Visible_Line(drawn, Expected_Vertices(curve), WIDTH, HEIGHT))
                 << "event " << e;
@@ -128,8 +134,8 @@ TEST(WidgetStorm, RandomEventsNeverBreakTheEditor) {
     widget.redraw();
     driver.calls.clear();
     widget.draw();
-    EXPECT_TRUE(Shows_Every_Visible_Line(driver.Line_Ends(CURVE_WIDTH), Expected_Vertices(curve),
-                                         WIDTH, HEIGHT));
+    EXPECT_TRUE(Shows_Every_Visible_Line(driver.Line_Ends(drawing::CURVE_WIDTH),
+                                         Expected_Vertices(curve), WIDTH, HEIGHT));
     EXPECT_EXIT(
         {
             Fl::e_keysym = 'q';

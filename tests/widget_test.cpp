@@ -21,12 +21,12 @@
 #include "StandInDriver.h"
 #include "WidgetCaches.h"
 #include "WidgetEvents.h"
+#include "widget/PointDrawing.h"
 #include "widget/SplineWidget.h"
 
 namespace {
 
 constexpr float START[4][2] = {{200, 150}, {200, 450}, {600, 150}, {600, 450}};
-constexpr int CURVE_WIDTH = 4;
 
 std::unique_ptr<CubicBspline> Curve(std::initializer_list<std::pair<float, float>> points,
                                     bool loop = false) {
@@ -213,7 +213,7 @@ TEST_F(WidgetTest, CoordinatesAreFlooredNotRounded) {
     auto curve = Curve({{10.7f, 20.2f}, {10.7f, 20.2f}, {10.7f, 20.2f}, {10.7f, 20.2f}});
     SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
     Frame(widget);
-    const std::vector<DrawCall> lines = driver.Lines(CURVE_WIDTH);
+    const std::vector<DrawCall> lines = driver.Lines(drawing::CURVE_WIDTH);
     ASSERT_FALSE(lines.empty());
     for (const DrawCall& line : lines)
         EXPECT_EQ(line, Call("line", {10, 20, 10, 20}));
@@ -326,7 +326,7 @@ TEST_F(WidgetTest, AClosedCurveIsDrawnAllRoundWithAnOpenPolygon) {
     const std::vector<DrawCall> frame = Frame(widget);
     const int m = widget.Refined().Num_Controls();
     EXPECT_TRUE(widget.Refined().Loop());
-    const std::vector<DrawCall> lines = driver.Lines(CURVE_WIDTH);
+    const std::vector<DrawCall> lines = driver.Lines(drawing::CURVE_WIDTH);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(m));
     // The last segment ends next to where the first began.
     EXPECT_NEAR(lines.back().args[2], lines.front().args[0], 1.0);
@@ -339,13 +339,13 @@ TEST_F(WidgetTest, TheDrawingCopyFollowsEveryChangeOfTheCurve) {
     auto curve = Starting_Curve();
     SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
     Frame(widget);
-    const std::vector<DrawCall> first_curve = driver.Lines(CURVE_WIDTH);
+    const std::vector<DrawCall> first_curve = driver.Lines(drawing::CURVE_WIDTH);
 
     // A toggle changes no curve: the next frame draws the same copy.
     EXPECT_EQ(Key(widget, 'p'), 1);
     EXPECT_FALSE(widget.Refine_Needed());
     Frame(widget);
-    EXPECT_EQ(driver.Lines(CURVE_WIDTH), first_curve);
+    EXPECT_EQ(driver.Lines(drawing::CURVE_WIDTH), first_curve);
 
     // The curve changes behind the widget's back: the next frame draws the changed curve, the
     // very lines that a new widget draws of it.
@@ -353,18 +353,18 @@ TEST_F(WidgetTest, TheDrawingCopyFollowsEveryChangeOfTheCurve) {
     curve->Set_Control(moved, 1);
     EXPECT_TRUE(widget.Refine_Needed());
     Frame(widget);
-    const std::vector<DrawCall> changed = driver.Lines(CURVE_WIDTH);
+    const std::vector<DrawCall> changed = driver.Lines(drawing::CURVE_WIDTH);
     EXPECT_NE(changed, first_curve);
     SplineWidget fresh(0, 0, 800, 600, "fresh", curve.get());
     Frame(fresh);
-    EXPECT_EQ(driver.Lines(CURVE_WIDTH), changed);
+    EXPECT_EQ(driver.Lines(drawing::CURVE_WIDTH), changed);
 
     // A drag brings the copy up to date at once; the next frame draws it.
     Send(widget, FL_PUSH, 600, 450);
     Send(widget, FL_DRAG, 600, 451);
     EXPECT_FALSE(widget.Refine_Needed());
     Frame(widget);
-    EXPECT_NE(driver.Lines(CURVE_WIDTH), changed);
+    EXPECT_NE(driver.Lines(drawing::CURVE_WIDTH), changed);
 }
 
 struct PickCase {
@@ -547,13 +547,13 @@ TEST_F(WidgetTest, RefineKeepsTheCurveAndGrowsTheCount) {
     auto curve = Starting_Curve();
     SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
     Frame(widget);
-    const std::vector<DrawCall> before = driver.Lines(CURVE_WIDTH);
+    const std::vector<DrawCall> before = driver.Lines(drawing::CURVE_WIDTH);
     for (const int expected : {5, 7, 11, 19, 35}) {
         Key(widget, 'r');
         EXPECT_EQ(curve->Num_Controls(), expected);
         EXPECT_TRUE(widget.Refine_Needed());
         Frame(widget);
-        const std::vector<DrawCall> after = driver.Lines(CURVE_WIDTH);
+        const std::vector<DrawCall> after = driver.Lines(drawing::CURVE_WIDTH);
         // The refined copy gets denser but the drawn curve stays where it was.
         ASSERT_FALSE(after.empty());
         EXPECT_NEAR(after.front().args[0], before.front().args[0], 1.0);
@@ -608,7 +608,7 @@ constexpr int LARGEST_OPEN_COUNT = 16387;
 void Expect_Whole_Curve_Drawn(SplineWidget& widget, StandInDriver& driver) {
     driver.calls.clear();
     ASSERT_NO_THROW(widget.draw());
-    EXPECT_TRUE(Shows_Every_Visible_Line(driver.Line_Ends(CURVE_WIDTH),
+    EXPECT_TRUE(Shows_Every_Visible_Line(driver.Line_Ends(drawing::CURVE_WIDTH),
                                          Sample_Lines(widget.Refined()), 800, 600));
 }
 
@@ -696,27 +696,13 @@ TEST_F(WidgetTest, ACurveTooDenseToRefineIsDrawnFromItself) {
 
 } // namespace
 
-// A rectangle of window pixels, both edges included.
-struct Rect {
-    int left, top, right, bottom;
-    bool Holds(const Rect& r) const {
-        return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
-    }
-    bool Holds_Point(double x, double y) const {
-        return x >= left && y >= top && x <= right && y <= bottom;
-    }
-    bool Meets(const Rect& r) const {
-        return r.left <= right && left <= r.right && r.top <= bottom && top <= r.bottom;
-    }
-};
-
 // The pixels a recorded call can paint, for the calls that paint: lines of up to the curve's
 // width, circles in their box, and numbers of Helvetica 12 (digits narrower than 12 pixels,
 // nothing above the baseline by more than 12 or below it by more than 6).
-bool Paint_Box(const DrawCall& call, Rect& box) {
+bool Paint_Box(const DrawCall& call, drawing::Box& box) {
     const std::vector<double>& a = call.args;
     if (call.op == "line") {
-        const int pad = CURVE_WIDTH / 2 + 1;
+        const int pad = drawing::CURVE_WIDTH / 2 + 1;
         box = {static_cast<int>(std::min(a[0], a[2])) - pad,
                static_cast<int>(std::min(a[1], a[3])) - pad,
                static_cast<int>(std::max(a[0], a[2])) + pad,
@@ -739,7 +725,7 @@ bool Paint_Box(const DrawCall& call, Rect& box) {
 
 // The painting calls of `from` that `other` lacks, counting repeats.
 std::vector<DrawCall> Missing_From(std::vector<DrawCall> from, std::vector<DrawCall> other) {
-    Rect unused{};
+    drawing::Box unused{};
     std::vector<DrawCall> missing;
     for (const DrawCall& call : from) {
         if (!Paint_Box(call, unused))
@@ -753,15 +739,15 @@ std::vector<DrawCall> Missing_From(std::vector<DrawCall> from, std::vector<DrawC
     return missing;
 }
 
-Rect Bounds_Of(const SplineWidget& widget, int i) {
+drawing::Box Bounds_Of(const SplineWidget& widget, int i) {
     int x = 0, y = 0, w = 0, h = 0;
     EXPECT_TRUE(widget.Drag_Bounds(static_cast<std::uint16_t>(i), x, y, w, h)) << i;
     return {x, y, x + w - 1, y + h - 1};
 }
 
-Rect Union(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+drawing::Box Union(drawing::Box a, const drawing::Box& b) {
+    a.Include(b);
+    return a;
 }
 
 // The starting curve refined `steps` times, as "r" makes it.
@@ -793,15 +779,16 @@ TEST_F(WidgetTest, ADragDamagesEverythingItChanges) {
             const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
             const std::vector<DrawCall> before = Frame(widget);
             const int copy_count = widget.Refined().Num_Controls();
-            const Rect was = Bounds_Of(widget, i);
+            const drawing::Box was = Bounds_Of(widget, i);
             Send(widget, FL_PUSH, x, y);
             const int picked = widget.Selected();
             ASSERT_GE(picked, 0);
-            const Rect was_picked = Bounds_Of(widget, picked);
+            const drawing::Box was_picked = Bounds_Of(widget, picked);
             widget.clear_damage();
             Send(widget, FL_DRAG, x + step(random), y + step(random));
             Send(widget, FL_RELEASE, Fl::e_x, Fl::e_y);
-            const Rect damaged = Union(picked == i ? was : was_picked, Bounds_Of(widget, picked));
+            const drawing::Box damaged =
+                Union(picked == i ? was : was_picked, Bounds_Of(widget, picked));
             const std::vector<DrawCall> after = Frame(widget);
             // A copy of another count is drawn whole (see below).
             if (widget.Refined().Num_Controls() != copy_count)
@@ -810,7 +797,7 @@ TEST_F(WidgetTest, ADragDamagesEverythingItChanges) {
             ++checked;
             for (const auto& changed : {Missing_From(before, after), Missing_From(after, before)})
                 for (const DrawCall& call : changed) {
-                    Rect box{};
+                    drawing::Box box{};
                     Paint_Box(call, box);
                     EXPECT_TRUE(damaged.Holds(box)) << "drag " << drag << ": " << call;
                 }
@@ -828,9 +815,9 @@ TEST_F(WidgetTest, APartialFrameSendsOnlyWhatCanShow) {
     const std::vector<float> p = Control_Point(*curve, 100);
     Send(widget, FL_PUSH, static_cast<int>(p[0]), static_cast<int>(p[1]));
     const int i = widget.Selected();
-    const Rect was = Bounds_Of(widget, i);
+    const drawing::Box was = Bounds_Of(widget, i);
     Send(widget, FL_DRAG, static_cast<int>(p[0]) + 2, static_cast<int>(p[1]) + 1);
-    const Rect damaged = Union(was, Bounds_Of(widget, i));
+    const drawing::Box damaged = Union(was, Bounds_Of(widget, i));
     ASSERT_EQ(widget.damage(), FL_DAMAGE_USER1);
 
     driver.Limit_Clip(damaged.left, damaged.top, damaged.right - damaged.left + 1,
@@ -849,14 +836,15 @@ TEST_F(WidgetTest, APartialFrameSendsOnlyWhatCanShow) {
         ++w;
     }
     // ...keeps every call that reaches into the clip, and leaves out those far from it.
-    const Rect near = {damaged.left - 20, damaged.top - 20, damaged.right + 20,
-                       damaged.bottom + 20};
+    const drawing::Box near = {damaged.left - 20, damaged.top - 20, damaged.right + 20,
+                               damaged.bottom + 20};
     for (const DrawCall& call : whole) {
-        Rect box{};
+        drawing::Box box{};
         if (!Paint_Box(call, box))
             continue;
         const bool sent = std::find(partial.begin(), partial.end(), call) != partial.end();
-        if (damaged.Holds_Point(box.left, box.top) || damaged.Holds_Point(box.right, box.bottom)) {
+        if (damaged.Holds(drawing::Box{box.left, box.top, box.left, box.top}) ||
+            damaged.Holds(drawing::Box{box.right, box.bottom, box.right, box.bottom})) {
             EXPECT_TRUE(sent) << call;
         }
         if (!near.Meets(box)) {
@@ -916,7 +904,7 @@ TEST_F(WidgetTest, WhatJoinsRunsFarFromThePartialClipIsDrawnAcrossIt) {
     driver.Limit_Clip(380, 0, 40, 600);
     const std::vector<DrawCall> partial = Frame(widget);
     driver.Unlimit_Clip();
-    EXPECT_FALSE(driver.Lines(CURVE_WIDTH).empty());
+    EXPECT_FALSE(driver.Lines(drawing::CURVE_WIDTH).empty());
     // The polygon edges into points 64, 128 and 192 cross the clip.
     for (const int i : {64, 128, 192}) {
         const std::vector<float> p = Control_Point(curve, i - 1), q = Control_Point(curve, i);
@@ -931,10 +919,10 @@ TEST_F(WidgetTest, NumbersAreDrawnAndMeasuredInTheirOwnFont) {
     auto curve = Starting_Curve();
     SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
     Frame(widget);
-    const Rect own = Bounds_Of(widget, 1);
+    const drawing::Box own = Bounds_Of(widget, 1);
 
     fl_font(FL_HELVETICA_BOLD, 18);
-    const Rect measured = Bounds_Of(widget, 1);
+    const drawing::Box measured = Bounds_Of(widget, 1);
     EXPECT_EQ(std::tie(measured.left, measured.top, measured.right, measured.bottom),
               std::tie(own.left, own.top, own.right, own.bottom));
     fl_font(FL_HELVETICA_BOLD, 18);
@@ -958,10 +946,10 @@ TEST_F(WidgetTest, NumbersAreMeasuredAgainInAnotherDriver) {
     // One slot, so that each driver lies where the one before it lay.
     std::optional<StandInDriver> slot;
     slot.emplace(StandInDriver::Keep::COUNT, TextMetrics{7, 11, 3});
-    const Rect narrow = Bounds_Of(widget, 3);
+    const drawing::Box narrow = Bounds_Of(widget, 3);
     slot.reset();
     slot.emplace(StandInDriver::Keep::COUNT, TextMetrics{30, 11, 3});
-    const Rect wide = Bounds_Of(widget, 3);
+    const drawing::Box wide = Bounds_Of(widget, 3);
     EXPECT_GT(wide.right, narrow.right);
     slot.reset();
     slot.emplace(StandInDriver::Keep::COUNT, TextMetrics{7, 11, 3});

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "curve/CubicBspline.h"
-#include "widget/PixelGeometry.h"
+#include "widget/PointBounds.h"
 
 namespace drawing {
 

@@ -2,7 +2,7 @@
 
 #include "widget/DragDamage.h"
 
-#include "widget/FrameModel.h"
+#include "widget/PointBounds.h"
 
 namespace drawing {
 
@@ -49,10 +49,8 @@ std::optional<Box> Drag_Damage_Box(const CubicBspline& edited, std::int32_t i,
         return std::nullopt;
     float p[POINT_DIM];
     edited.C(static_cast<std::uint16_t>(i), p);
-    Box box = points.Grown(POINT_MARGIN);
-    box.Include(
-        Label_Box(metrics, i, ox + Pixel(p[0]) - CIRCLE_OFFSET, oy + Pixel(p[1]) - CIRCLE_OFFSET));
-    return box;
+    return Moved_Point_Box(points, metrics, i, ox + Pixel(p[0]) - CIRCLE_OFFSET,
+                           oy + Pixel(p[1]) - CIRCLE_OFFSET);
 }
 
 DragDamage Drag_Control(const DragTarget& target, std::int32_t i, const float (&point)[2]) {

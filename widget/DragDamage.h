@@ -13,7 +13,7 @@
 #include "curve/CubicBspline.h"
 #include "widget/ControlBlocks.h"
 #include "widget/DrawingCopy.h"
-#include "widget/PixelGeometry.h"
+#include "widget/PointDrawing.h"
 
 namespace drawing {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "curve/CubicBspline.h"
-#include "widget/PixelGeometry.h"
+#include "widget/PointBounds.h"
 
 namespace drawing {
 

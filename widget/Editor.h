@@ -14,7 +14,7 @@
 #include "widget/DragDamage.h"
 #include "widget/DrawingCopy.h"
 #include "widget/FrameModel.h"
-#include "widget/PixelGeometry.h"
+#include "widget/PointDrawing.h"
 
 namespace drawing {
 

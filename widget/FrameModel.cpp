@@ -6,6 +6,8 @@
 #include <charconv>
 #include <climits>
 
+#include "widget/ClipLine.h"
+
 namespace drawing {
 
 namespace {
@@ -80,10 +82,8 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
     const std::vector<Bounds>& blocks = scene.controls.Bounds_Of_Blocks();
     const int ox = scene.widget.left;
     const int oy = scene.widget.top;
-    // Around its points, a block draws circles, edges and numbers that reach no farther.
-    const int reach = std::max({LABEL_DIGITS * metrics.digit_width, metrics.ascent + CIRCLE_OFFSET,
-                                CIRCLE_SIZE}) +
-                      LABEL_INK_MARGIN + 1;
+    // Around its points, a block draws circles, edges and labels that reach no farther.
+    const int reach = Point_Reach(metrics);
     int qx = 0;
     int qy = 0;
     bool behind = false; // (qx, qy) is not yet the point before the next one

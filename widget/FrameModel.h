@@ -8,16 +8,9 @@
 #include "curve/CubicBspline.h"
 #include "widget/ControlBlocks.h"
 #include "widget/DrawingCopy.h"
-#include "widget/PixelGeometry.h"
+#include "widget/PointDrawing.h"
 
 namespace drawing {
-
-constexpr int CURVE_WIDTH = 4;
-constexpr int CIRCLE_SIZE = 8; // the circle's box; the control point is at its centre
-constexpr int CIRCLE_OFFSET = CIRCLE_SIZE / 2;
-// Room, in pixels, around a box of points for what is drawn at them: the curve's width, the
-// circles, and a pixel of rounding.
-constexpr int POINT_MARGIN = CIRCLE_OFFSET + 2;
 
 // Receives a frame's drawing, in order. Coordinates are pixels of the window.
 class FrameSink {

@@ -1,35 +1,14 @@
-// The plain model of the editor widget's edits: picking, dragging, releasing, the focus and the
-// keys, written anew here rather than taken from the widget.
+// The plain model of the editor widget's edits: picking (through the tests' own PickModel.h),
+// dragging, releasing, the focus and the keys, written anew here rather than taken from the
+// widget.
 
 #include "EditModel.h"
 
-namespace {
-
-// A point is picked when its squared distance from the pointer is below this (10 pixels).
-constexpr double PICK_RADIUS_SQUARED = 100.0;
-
-} // namespace
-
-int EditModel::Nearest(const CubicBspline& curve, int x, int y) {
-    double best = PICK_RADIUS_SQUARED;
-    int nearest = -1;
-    for (int i = 0; i < curve.Num_Controls(); ++i) {
-        float p[2];
-        curve.C(static_cast<std::uint16_t>(i), p);
-        const double dx = static_cast<double>(p[0]) - x;
-        const double dy = static_cast<double>(p[1]) - y;
-        const double d = dx * dx + dy * dy;
-        if (d < best) {
-            best = d;
-            nearest = i;
-        }
-    }
-    return nearest;
-}
+#include "PickModel.h"
 
 void EditModel::Press(int x, int y) {
     focused = true;
-    picked = Nearest(curve, x, y);
+    picked = pick_model::Picked(curve, x, y);
     last_x = x;
     last_y = y;
 }
@@ -72,9 +51,13 @@ void EditModel::Key(char key) {
     }
 }
 
-void EditModel::Refine() {
+bool EditModel::Subdivides(const CubicBspline& curve) {
     const std::int32_t edited = curve.Refined_Count();
     const std::int32_t drawn = CubicBspline::Refined_Count(edited, curve.Loop());
-    if (edited <= CubicBspline::MAX_CONTROLS && drawn <= CubicBspline::MAX_CONTROLS)
+    return edited <= CubicBspline::MAX_CONTROLS && drawn <= CubicBspline::MAX_CONTROLS;
+}
+
+void EditModel::Refine() {
+    if (Subdivides(curve))
         curve.Refine(&curve);
 }

@@ -2,7 +2,7 @@
 // has the keyboard focus, written apart from the widget's code on purpose: it shares none of the
 // widget's picking, dragging or key handling, only the curve library, so that a fault there
 // does not show up in both and cancel out, and the edited curve can be compared with it bit for
-// bit.
+// bit. Picking is the tests' own model (PickModel.h), computed otherwise than the widget does.
 
 #ifndef TESTS_E2E_EDIT_MODEL_H
 #define TESTS_E2E_EDIT_MODEL_H
@@ -41,15 +41,14 @@ class EditModel {
     bool Polygon() const { return polygon; }
     bool Focused() const { return focused; }
 
-    // The nearest point strictly within the pick radius of (x, y), the lowest index on ties;
-    // -1 for none.
-    static int Nearest(const CubicBspline& curve, int x, int y);
+    // Whether "r" subdivides `curve`: not when the curve, or its drawing copy one step finer
+    // still, would pass the 16-bit count.
+    static bool Subdivides(const CubicBspline& curve);
 
   private:
     // Puts the picked point at (x, y); false when no point of the curve is picked.
     bool Move(int x, int y);
-    // One subdivision step, unless the curve or its drawing copy, one step finer still, would
-    // pass the 16-bit count.
+    // One subdivision step, when "r" subdivides the curve.
     void Refine();
 
     CubicBspline curve;

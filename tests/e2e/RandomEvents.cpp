@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "EditModel.h"
 #include "LayoutWindow.h"
 #include "widget/DrawingCopy.h"
 #include "widget/SplineWidget.h"
@@ -212,15 +213,14 @@ double Length(const Direction& way) {
     return std::sqrt(static_cast<double>(way.dx) * way.dx + static_cast<double>(way.dy) * way.dy);
 }
 
-// The drawing copy that the widget makes of `curve`, and the subdivision steps it took (-1 when
-// the copy is the curve itself).
+// The drawing copy that the widget makes of `curve`, made by the widget's own drawing code,
+// and the subdivision steps it took, counted from the two counts: -1 when the copy is the
+// curve itself, too dense to subdivide (a copy that is subdivided has more points).
 CubicBspline Drawing_Copy(const CubicBspline& curve, int& steps) {
-    CubicBspline copy(2, curve.Loop());
-    steps = -1;
-    if (curve.Refined_Count() > CubicBspline::MAX_CONTROLS)
-        return curve;
-    curve.Refine_Tolerance(&copy, SplineWidget::DRAW_TOLERANCE);
-    steps = 0;
+    drawing::DrawingCopy made(SplineWidget::DRAW_TOLERANCE);
+    made.Make(curve);
+    const CubicBspline& copy = made.Curve();
+    steps = copy.Num_Controls() == curve.Num_Controls() ? -1 : 0;
     for (std::int32_t count = curve.Num_Controls(); count < copy.Num_Controls(); ++steps)
         count = CubicBspline::Refined_Count(count, curve.Loop());
     return copy;
@@ -318,14 +318,9 @@ CubicBspline EventSource::Refined_Curve(bool loop, std::ostringstream& made) {
         plan.most_points != 0 ? random.Int(START_POINTS, plan.most_points) : START_POINTS;
     CubicBspline curve = Random_Curve(count, loop, 0);
     int steps = 0;
-    // No further than the widget's "r" goes: the curve and its drawing copy stay within 16 bits.
-    for (; steps < plan.refinements; ++steps) {
-        const std::int32_t next = curve.Refined_Count();
-        if (next > CubicBspline::MAX_CONTROLS ||
-            CubicBspline::Refined_Count(next, loop) > CubicBspline::MAX_CONTROLS)
-            break;
+    // No further than the widget's "r" goes, as the tests' model of it says.
+    for (; steps < plan.refinements && EditModel::Subdivides(curve); ++steps)
         curve.Refine(&curve);
-    }
     made << (loop ? "a closed" : "an open") << " curve of " << count << " random points subdivided "
          << steps << " times (" << curve.Num_Controls() << " points)";
     Put_Outside(curve, plan.outside_runs);

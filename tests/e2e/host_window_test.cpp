@@ -26,12 +26,13 @@
 #include "curve/CubicBspline.h"
 #include "host_window_input.h"
 #include "host_window_layout.h"
+#include "widget/Pixels.h"
 
 namespace {
 
-constexpr std::uint16_t DIM = 2;
+using drawing::POINT_DIM;
 // The curve, in the spline widget's coordinates.
-constexpr float POINTS[][DIM] = {{40, 40}, {40, 220}, {260, 40}, {260, 220}};
+constexpr float POINTS[][POINT_DIM] = {{40, 40}, {40, 220}, {260, 40}, {260, 220}};
 constexpr auto POINT_COUNT = static_cast<std::int32_t>(std::size(POINTS));
 // One subdivision step ("r") makes n points 2n - 3.
 constexpr std::int32_t SUBDIVIDED_COUNT = 2 * POINT_COUNT - 3;
@@ -46,7 +47,7 @@ constexpr int WINDOWS_AT = 10;
 constexpr int WINDOW_GAP = 20;
 
 CubicBspline Starting_Curve() {
-    CubicBspline curve(DIM, false);
+    CubicBspline curve(POINT_DIM, false);
     for (const auto& point : POINTS)
         curve.Append_Control(point);
     return curve;

@@ -9,7 +9,10 @@
 // moves onto other points' numbers, to the window's edge and beyond it (the pointer leaves
 // the window with the button held), and moves that change how deep the drawing copy is
 // refined. It keeps its own copy of the curve, changed exactly as the program changes its
-// own, so that it knows where every point is and presses on one.
+// own, so that it knows where every point is and presses on one. Which point a press picks it
+// learns from the tests' own model of picking (PickModel.h), which computes the distances
+// otherwise than the widget; the drawing copy, which it needs only to plan drags that keep
+// the curve in view or change the copy's count, it makes with the widget's own drawing code.
 //
 // After a drag it waits until the program and the X server are idle, captures the window,
 // makes the X server expose the whole window, waits again and captures the full redraw. When
@@ -50,18 +53,19 @@
 #include <utility>
 #include <vector>
 
+#include "PickModel.h"
 #include "curve/CubicBspline.h"
+#include "widget/DrawingCopy.h"
+#include "widget/Pixels.h"
 #include "widget/SplineWidget.h"
 
 namespace {
 
 constexpr int USAGE_ERROR = 2;
-constexpr std::uint16_t DIM = 2;
+using drawing::POINT_DIM;
 // The program's starting curve: open, through these four control points.
-constexpr float STARTING_POINTS[][DIM] = {
+constexpr float STARTING_POINTS[][POINT_DIM] = {
     {200.0f, 150.0f}, {200.0f, 450.0f}, {600.0f, 150.0f}, {600.0f, 450.0f}};
-// The widget picks the nearest point whose squared distance from the pointer is below this.
-constexpr double PICK_RADIUS_SQUARED = 100.0;
 // The editor's keys: "r" subdivides the control polygon once.
 constexpr KeySym REFINE_KEY = XK_r;
 constexpr unsigned int DRAG_BUTTON = Button1;
@@ -139,51 +143,35 @@ struct Pos {
 };
 
 // The pixel nearest to a point.
-Pos Rounded(const float (&p)[DIM]) {
+Pos Rounded(const float (&p)[POINT_DIM]) {
     return {static_cast<int>(std::lround(p[0])), static_cast<int>(std::lround(p[1]))};
 }
 
 // The checker's copy of the edited curve, changed exactly as the widget changes its own.
 class Model {
   public:
-    Model() : curve(DIM, false) {
+    Model() : curve(POINT_DIM, false) {
         for (const auto& p : STARTING_POINTS)
             curve.Append_Control(p);
     }
     std::uint16_t Count() const { return curve.Num_Controls(); }
     Pos Pixel(std::uint16_t i) const {
-        float p[DIM];
+        float p[POINT_DIM];
         curve.C(i, p);
         return Rounded(p);
     }
     void Refine() { curve.Refine(&curve); }
     void Move(std::uint16_t i, Pos to) {
-        const float p[DIM] = {static_cast<float>(to.x), static_cast<float>(to.y)};
+        const float p[POINT_DIM] = {static_cast<float>(to.x), static_cast<float>(to.y)};
         curve.Set_Control(p, i);
     }
-    // As the widget's Nearest_Control: strictly within the pick radius, lowest index on ties.
-    int Nearest(Pos at) const {
-        double best = PICK_RADIUS_SQUARED;
-        int nearest = -1;
-        for (std::uint16_t i = 0; i < curve.Num_Controls(); ++i) {
-            float p[DIM];
-            curve.C(i, p);
-            const double dx = static_cast<double>(p[0]) - at.x;
-            const double dy = static_cast<double>(p[1]) - at.y;
-            if (dx * dx + dy * dy < best) {
-                best = dx * dx + dy * dy;
-                nearest = i;
-            }
-        }
-        return nearest;
-    }
-    // The widget's drawing copy of this curve: its points lie close to the curve.
+    // The point that a press at `at` picks; -1 for none.
+    int Picked(Pos at) const { return pick_model::Picked(curve, at.x, at.y); }
+    // The widget's drawing copy of this curve, made whole: its points lie close to the curve.
     CubicBspline Copy() const {
-        if (curve.Refined_Count() > CubicBspline::MAX_CONTROLS)
-            return curve;
-        CubicBspline copy(DIM, false);
-        curve.Refine_Tolerance(&copy, SplineWidget::DRAW_TOLERANCE);
-        return copy;
+        drawing::DrawingCopy copy(SplineWidget::DRAW_TOLERANCE);
+        copy.Make(curve);
+        return copy.Curve();
     }
     std::uint16_t Copy_Count() const { return Copy().Num_Controls(); }
     Model Moved(std::uint16_t i, Pos to) const {
@@ -517,7 +505,7 @@ class Checker {
         for (int attempt = 0; attempt < PICK_TRIES; ++attempt) {
             const auto aim = static_cast<std::uint16_t>(Uniform(0, model.Count() - 1));
             const Pos at = model.Pixel(aim);
-            const int picked = editor.Inside(at) ? model.Nearest(at) : -1;
+            const int picked = editor.Inside(at) ? model.Picked(at) : -1;
             if (picked >= 0)
                 return Drag{kind, picked, at, at};
         }
@@ -577,7 +565,7 @@ class Checker {
     bool In_View(const CubicBspline& copy) const {
         int inside = 0;
         for (std::uint16_t i = 0; i < copy.Num_Controls(); ++i) {
-            float p[DIM];
+            float p[POINT_DIM];
             copy.C(i, p);
             inside += editor.Inside(Rounded(p)) ? 1 : 0;
         }

@@ -1,46 +1,11 @@
-// Pixel geometry of a drawn curve: rectangles, pixels, bounds of runs of points, number boxes
-// and line clipping.
+// Lines cut down to a frame.
 
-#include "widget/PixelGeometry.h"
+#include "widget/ClipLine.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace drawing {
-
-namespace {
-
-// The index of point i of a closed list of n points, for any i.
-std::uint16_t Wrapped(std::int32_t i, std::int32_t n) {
-    return static_cast<std::uint16_t>((i % n + n) % n);
-}
-
-} // namespace
-
-Bounds Point_Bounds(const CubicBspline& curve, std::int32_t from, std::int32_t to) {
-    const std::int32_t n = curve.Num_Controls();
-    if (!curve.Loop()) {
-        from = std::max<std::int32_t>(from, 0);
-        to = std::min(to, n - 1);
-    } else if (to - from + 1 >= n) {
-        from = 0;
-        to = n - 1;
-    }
-    if (n == 0 || from > to)
-        return EMPTY_BOUNDS;
-    const auto drawn = [](float v) { return v == v ? v : -PIXEL_LIMIT; };
-    float p[POINT_DIM];
-    curve.C(Wrapped(from, n), p);
-    Bounds bounds{drawn(p[0]), drawn(p[1]), drawn(p[0]), drawn(p[1])};
-    for (std::int32_t i = from + 1; i <= to; ++i) {
-        curve.C(Wrapped(i, n), p);
-        bounds[0] = std::min(bounds[0], drawn(p[0]));
-        bounds[1] = std::min(bounds[1], drawn(p[1]));
-        bounds[2] = std::max(bounds[2], drawn(p[0]));
-        bounds[3] = std::max(bounds[3], drawn(p[1]));
-    }
-    return bounds;
-}
 
 std::optional<Line> Clip_Line(int x1, int y1, int x2, int y2, const Box& frame) {
     const auto inside = [&frame](int x, int y) {

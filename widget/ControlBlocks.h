@@ -2,7 +2,7 @@
 #define WIDGET_CONTROL_BLOCKS_H
 
 // The bounds of the blocks of control points of the edited curve, kept current across moves, so
-// that drawing can pass over the circles, numbers and edges of blocks that cannot show.
+// that drawing can pass over the circles, labels and edges of blocks that cannot show.
 
 #include <cstdint>
 #include <vector>

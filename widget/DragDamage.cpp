@@ -42,7 +42,7 @@ std::optional<Box> Drag_Damage_Box(const CubicBspline& edited, std::int32_t i,
     if (i < 0 || i >= edited.Num_Controls())
         return std::nullopt;
     // Everything that moving point i changes: the curve near it, its circle and polygon edges
-    // (all within the points around it), and its number.
+    // (all within the points around it), and its label.
     const Box points = Pixel_Box(Point_Bounds(edited, i - DRAG_REACH, i + DRAG_REACH), ox, oy);
     const Box far{ox - FAR_LIMIT, oy - FAR_LIMIT, ox + FAR_LIMIT, oy + FAR_LIMIT};
     if (!far.Holds(points))

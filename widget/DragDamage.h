@@ -39,13 +39,13 @@ struct DragTarget {
     // The drawing copy is to be made anew before the next drawing: the curve changed as a whole
     // since the copy was made, and the whole widget is to be drawn anyway.
     bool refine_needed;
-    LabelMetrics metrics; // of the font the numbers are drawn in
+    LabelMetrics metrics; // of the font the labels are drawn in
     Box widget;           // the widget's pixels; the curve's origin is its top-left corner
 };
 
 // The drag damage of control point i of `edited`, drawn with its origin at (ox, oy), as it is
 // now: the rectangle of pixels that drawing can change when the point moves, the curve near it,
-// its circle, number and polygon edges. Nothing when there is no such point or its
+// its circle, label and polygon edges. Nothing when there is no such point or its
 // neighbourhood reaches so far from the origin that it cannot be bounded simply.
 std::optional<Box> Drag_Damage_Box(const CubicBspline& edited, std::int32_t i,
                                    const LabelMetrics& metrics, int ox, int oy);

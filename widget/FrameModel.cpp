@@ -12,7 +12,7 @@ namespace drawing {
 
 namespace {
 
-// Room for an index number and its terminator.
+// Room for a label and its terminator.
 constexpr int LABEL_TEXT_LENGTH = LABEL_DIGITS + 1;
 // Lines are cut down to the widget grown by this much: their ends and caps stay out of sight.
 constexpr int LINE_FRAME_MARGIN = 4 * CIRCLE_SIZE;
@@ -71,7 +71,7 @@ void Draw_Curve(const Scene& scene, const Box& frame, FrameSink& sink) {
     }
 }
 
-// The control points: circles, with their numbers and the polygon when asked; only what can
+// The control points: circles, with their labels and the polygon when asked; only what can
 // touch the visible pixels is sent.
 void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
     sink.Control_Pen();
@@ -87,7 +87,7 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
     int qx = 0;
     int qy = 0;
     bool behind = false; // (qx, qy) is not yet the point before the next one
-    // All but the numbers is drawn in one opaque colour, and the numbers only blend that
+    // All but the labels is drawn in one opaque colour, and the labels only blend that
     // colour in: drawing the circle or edge that was just drawn once more changes no pixel,
     // and dense curves put long runs of points on one pixel.
     Box last_circle;
@@ -116,7 +116,7 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
                 last_circle = circle;
             }
             if (scene.labels && Label_Box(metrics, i, px, py).Meets(visible)) {
-                // Without a format string to parse: dense curves draw thousands of numbers.
+                // Without a format string to parse: dense curves draw thousands of labels.
                 char text[LABEL_TEXT_LENGTH];
                 *std::to_chars(text, text + LABEL_DIGITS, i).ptr = '\0';
                 sink.Label(text, px, py);

@@ -2,7 +2,7 @@
 #define WIDGET_FRAME_MODEL_H
 
 // What a frame of the editor draws, free of any toolkit: the curve as a thick polyline through
-// its drawing copy's samples, then each control point's circle, number and polygon edge, sent in
+// its drawing copy's samples, then each control point's circle, label and polygon edge, sent in
 // that order to a sink, leaving out what cannot show.
 
 #include "curve/CubicBspline.h"
@@ -32,9 +32,9 @@ struct Scene {
     const CubicBspline& edited;    // two coordinates per point
     const DrawingCopy& copy;       // up to date with `edited` when that is drawn
     const ControlBlocks& controls; // up to date with `edited`: a bound for every block
-    bool labels;                   // draw the index numbers
+    bool labels;                   // draw the labels (index numbers)
     bool polygon;                  // draw the control polygon
-    LabelMetrics metrics;          // of the font the numbers are drawn in
+    LabelMetrics metrics;          // of the font the labels are drawn in
     Box widget;                    // the widget's pixels; the curve's origin is its top-left corner
     Box visible;                   // the pixels to draw; what lies wholly outside them is left out
 };

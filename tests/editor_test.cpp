@@ -19,6 +19,7 @@ using Extent = drawing::DragDamage::Extent;
 
 constexpr float TOLERANCE = SplineWidget::DRAW_TOLERANCE;
 constexpr drawing::Placement PLACEMENT{{7, 11, 3}, {0, 0, 799, 599}};
+const drawing::Place PLACE = [] { return PLACEMENT; };
 
 // What an answer says, in one comparable line.
 std::string Said(const Answer& answer) {
@@ -49,15 +50,14 @@ TEST(Editor, EachEventAnswersWhatToDrawAndWhatChanged) {
         {"drag to where it is",
          [](drawing::Editor& e) {
              e.Bring_Up_To_Date();
-             return e.Drag(600, 450, PLACEMENT);
+             return e.Drag(600, 450, PLACE);
          },
          "used"},
-        {"drag", [](drawing::Editor& e) { return e.Drag(590, 440, PLACEMENT); },
-         "used boxes moved"},
+        {"drag", [](drawing::Editor& e) { return e.Drag(590, 440, PLACE); }, "used boxes moved"},
         {"the release's move, where the drag left it",
-         [](drawing::Editor& e) { return e.Last_Move(590, 440, PLACEMENT); }, "used"},
+         [](drawing::Editor& e) { return e.Last_Move(590, 440, PLACE); }, "used"},
         {"release", [](drawing::Editor& e) { return e.Release(); }, "used released-after-move"},
-        {"drag with no press", [](drawing::Editor& e) { return e.Drag(10, 10, PLACEMENT); },
+        {"drag with no press", [](drawing::Editor& e) { return e.Drag(10, 10, PLACE); },
          "declined"},
         {"press on no point", [](drawing::Editor& e) { return e.Press(50, 50); }, "used"},
         {"release", [](drawing::Editor& e) { return e.Release(); }, "used released"},
@@ -89,10 +89,30 @@ TEST(Editor, ADragOnACurrentCopyRedrawsItsDamageAndKeepsTheCachesRight) {
     curve.C(17, p);
     editor.Press(static_cast<int>(p[0]), static_cast<int>(p[1]));
     const Answer answer =
-        editor.Drag(static_cast<int>(p[0]) + 3, static_cast<int>(p[1]) - 2, PLACEMENT);
+        editor.Drag(static_cast<int>(p[0]) + 3, static_cast<int>(p[1]) - 2, PLACE);
     EXPECT_EQ(Said(answer), "used boxes moved");
     EXPECT_FALSE(editor.Refine_Needed());
     EXPECT_EQ(Copy_Difference(editor.Refined(), curve, TOLERANCE), "");
+}
+
+// The labels' font is measured only for a move: drags that move nothing, and drags with no
+// point picked, ask for no placement.
+TEST(Editor, OnlyAMoveAsksWhereTheEditorIsDrawn) {
+    CubicBspline curve = Make_Curve(START_POINTS, false);
+    drawing::Editor editor(&curve, TOLERANCE);
+    editor.Bring_Up_To_Date();
+    int asked = 0;
+    const drawing::Place counted = [&asked] {
+        ++asked;
+        return PLACEMENT;
+    };
+    editor.Drag(600, 450, counted);
+    editor.Press(600, 450);
+    editor.Drag(600, 450, counted);
+    editor.Last_Move(600, 450, counted);
+    EXPECT_EQ(asked, 0);
+    editor.Drag(601, 450, counted);
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace

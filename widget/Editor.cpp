@@ -43,15 +43,15 @@ Answer Editor::Press(int x, int y) {
     return answer;
 }
 
-Answer Editor::Drag(int x, int y, const Placement& placement) {
+Answer Editor::Drag(int x, int y, const Place& place) {
     Answer answer;
-    const Move move = Move_Selected(x, y, placement, answer.redraw);
+    const Move move = Move_Selected(x, y, place, answer.redraw);
     answer.used = move != Move::NO_POINT;
     answer.moved = move == Move::MOVED;
     return answer;
 }
 
-Answer Editor::Last_Move(int x, int y, const Placement& placement) {
+Answer Editor::Last_Move(int x, int y, const Place& place) {
     // The toolkit may deliver the last pointer motion of a drag only after the release, so the
     // release position is where the drag ends. A click that did not move leaves the point be.
     if (x == last_x && y == last_y) {
@@ -59,7 +59,7 @@ Answer Editor::Last_Move(int x, int y, const Placement& placement) {
         answer.used = true;
         return answer;
     }
-    Answer answer = Drag(x, y, placement);
+    Answer answer = Drag(x, y, place);
     answer.used = true;
     return answer;
 }
@@ -146,7 +146,7 @@ Scene Editor::Frame(const Placement& placement, const Box& visible) const {
                  show_polygon, placement.metrics, placement.widget, visible};
 }
 
-Editor::Move Editor::Move_Selected(int x, int y, const Placement& placement, DragDamage& redraw) {
+Editor::Move Editor::Move_Selected(int x, int y, const Place& place, DragDamage& redraw) {
     // The index is checked against the current count too: the curve's owner may have
     // shortened it since the press.
     if (selected < 0 || Drawn_Spline() == nullptr || selected >= spline->Num_Controls())
@@ -159,6 +159,7 @@ Editor::Move Editor::Move_Selected(int x, int y, const Placement& placement, Dra
     if (was[0] == point[0] && was[1] == point[1])
         return Move::SAME_PLACE;
     Notice_Outside_Change();
+    const Placement placement = place();
     const DragTarget target{*spline,       refined,           control_blocks,
                             refine_needed, placement.metrics, placement.widget};
     redraw = Drag_Control(target, selected, point);

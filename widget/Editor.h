@@ -8,6 +8,7 @@
 // editor's owner. The widget hands toolkit events in and the answers on to the toolkit.
 
 #include <cstdint>
+#include <functional>
 
 #include "curve/CubicBspline.h"
 #include "widget/ControlBlocks.h"
@@ -35,6 +36,9 @@ struct Placement {
     LabelMetrics metrics; // of the font the labels are drawn in
     Box widget;           // the widget's pixels; the curve's origin is its top-left corner
 };
+// Gives the placement when a move needs it: measuring the labels' font costs toolkit calls,
+// which drags that move nothing need not make.
+using Place = std::function<Placement()>;
 
 class Editor {
   public:
@@ -50,8 +54,8 @@ class Editor {
     // at (x, y) is Last_Move(x, y) and then Release(): the owner hears of the move while the
     // point is still picked.
     Answer Press(int x, int y);
-    Answer Drag(int x, int y, const Placement& placement);
-    Answer Last_Move(int x, int y, const Placement& placement);
+    Answer Drag(int x, int y, const Place& place);
+    Answer Last_Move(int x, int y, const Place& place);
     Answer Release();
     // A key, as the toolkit's key code: "r", "p", "l" and "q" are used, any other is not.
     Answer Key(int key);
@@ -83,7 +87,7 @@ class Editor {
     enum class Move { NO_POINT, SAME_PLACE, MOVED };
 
     // Puts the picked point at (x, y) and updates the copy and the block bounds around it.
-    Move Move_Selected(int x, int y, const Placement& placement, DragDamage& redraw);
+    Move Move_Selected(int x, int y, const Place& place, DragDamage& redraw);
     // Notes that the copy must be made anew when the curve changed since it was made.
     void Notice_Outside_Change();
     // One subdivision step of the edited curve ("r"); false when refused at the count limit.

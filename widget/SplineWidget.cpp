@@ -176,11 +176,11 @@ int SplineWidget::handle(int event) {
         Apply(editor->Press(px, py));
         return 1;
     case FL_RELEASE:
-        if (Apply(editor->Last_Move(px, py, Placement())))
+        if (Apply(editor->Last_Move(px, py, [this] { return Placement(); })))
             Apply(editor->Release());
         return 1;
     case FL_DRAG: {
-        const drawing::Answer answer = editor->Drag(px, py, Placement());
+        const drawing::Answer answer = editor->Drag(px, py, [this] { return Placement(); });
         if (!answer.used)
             return Fl_Widget::handle(event);
         Apply(answer);

@@ -162,13 +162,26 @@ TEST(CurveStore, SelfAssignmentChangesNothing) {
     EXPECT_EQ(State_Of(curve), (CurveState{2, true, START_POINTS}));
 }
 
+// An open curve of two coordinates that holds as many points as a curve can.
+CubicBspline Full_Curve() {
+    constexpr int FULL_BEFORE_ONE_STEP = 32769; // refines to exactly MAX_CONTROLS
+    Points points(FULL_BEFORE_ONE_STEP);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = {static_cast<float>(i), static_cast<float>(i % 7)};
+    CubicBspline curve = Make_Curve(points, false);
+    curve.Refine(&curve);
+    return curve;
+}
+
 // Each operation that changes a curve adds one to its revision, whether it changes points,
-// their number or the closed flag; reading, a failed operation and self-assignment add none.
+// their number or the closed flag; reading, a failed or refused operation and self-assignment
+// add none.
 TEST(CurveStore, EveryChangeAndOnlyAChangeAddsToTheRevision) {
     struct Operation {
         const char* name;
         std::function<void(CubicBspline&)> apply;
         std::uint64_t added;
+        bool full = false; // applied to a curve of MAX_CONTROLS points, else to the start
     };
     const float p[2] = {1, 2};
     const CubicBspline square = Make_Curve(SQUARE_POINTS, true);
@@ -195,10 +208,20 @@ TEST(CurveStore, EveryChangeAndOnlyAChangeAddsToTheRevision) {
          [&](CubicBspline& c) { Thrown_Message([&] { c.Set_Control(p, 9); }); }, 0},
         {"failed Delete_Control",
          [](CubicBspline& c) { Thrown_Message([&] { c.Delete_Control(9); }); }, 0},
+        {"Refine refused at the count limit",
+         [](CubicBspline& c) { Thrown_Message([&] { c.Refine(&c); }); }, 0, true},
+        {"Refine_Tolerance refused at the count limit",
+         [](CubicBspline& c) { Thrown_Message([&] { c.Refine_Tolerance(&c, 0.5f); }); }, 0, true},
+        {"Append_Control refused at the count limit",
+         [&](CubicBspline& c) { Thrown_Message([&] { c.Append_Control(p); }); }, 0, true},
+        {"Set_Control at the count limit", [&](CubicBspline& c) { c.Set_Control(p, 65534); }, 1,
+         true},
     };
+    const CubicBspline full = Full_Curve();
+    ASSERT_EQ(full.Num_Controls(), CubicBspline::MAX_CONTROLS);
     for (const Operation& operation : operations) {
         SCOPED_TRACE(operation.name);
-        CubicBspline curve = Appended_Start_Curve();
+        CubicBspline curve = operation.full ? full : Appended_Start_Curve();
         const std::uint64_t before = curve.Revision();
         operation.apply(curve);
         EXPECT_EQ(curve.Revision(), before + operation.added);

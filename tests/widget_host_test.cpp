@@ -44,6 +44,7 @@ struct Heard {
     std::vector<Reason> reasons;
     std::vector<int> selected;
     std::vector<int> counts;
+    std::vector<bool> changed;
 };
 
 void Listen(SplineWidget& widget, Heard& heard) {
@@ -54,6 +55,7 @@ void Listen(SplineWidget& widget, Heard& heard) {
             log.reasons.push_back(spline.Callback_Reason());
             log.selected.push_back(spline.Selected());
             log.counts.push_back(spline.Spline()->Num_Controls());
+            log.changed.push_back(spline.changed() != 0);
         },
         &heard);
 }
@@ -62,6 +64,9 @@ struct WhenCase {
     const char* name;
     Fl_When when;
     std::vector<Reason> reasons;
+    // changed() in each call: set by the edit that called, or by the edits since the last call;
+    // the toolkit clears it after each call
+    std::vector<bool> changed;
     int quit_answer; // what handle gives "q"
 };
 
@@ -69,20 +74,27 @@ struct WhenCase {
 // move that comes with the release, a click on no point, "r", "p", "l" and "q".
 TEST_F(HostTest, TheCallbackFollowsWhenAndTellsItsReason) {
     const WhenCase cases[] = {
-        {"never", FL_WHEN_NEVER, {}, 0},
+        {"never", FL_WHEN_NEVER, {}, {}, 0},
         {"changed",
          FL_WHEN_CHANGED,
          {Reason::MOVED, Reason::MOVED, Reason::MOVED, Reason::REFINED, Reason::QUIT},
+         {true, true, true, true, false},
          1},
-        {"release", FL_WHEN_RELEASE, {Reason::RELEASED, Reason::REFINED, Reason::QUIT}, 1},
+        {"release",
+         FL_WHEN_RELEASE,
+         {Reason::RELEASED, Reason::REFINED, Reason::QUIT},
+         {true, true, false},
+         1},
         {"release always",
          FL_WHEN_RELEASE_ALWAYS,
          {Reason::RELEASED, Reason::RELEASED, Reason::REFINED, Reason::QUIT},
+         {true, false, true, false},
          1},
         {"changed and release",
          static_cast<Fl_When>(FL_WHEN_CHANGED | FL_WHEN_RELEASE),
          {Reason::MOVED, Reason::MOVED, Reason::MOVED, Reason::RELEASED, Reason::REFINED,
           Reason::QUIT},
+         {true, true, true, false, true, false},
          1},
     };
     for (const WhenCase& test : cases) {
@@ -109,6 +121,7 @@ TEST_F(HostTest, TheCallbackFollowsWhenAndTellsItsReason) {
 
         EXPECT_EQ(heard.reasons, test.reasons);
         EXPECT_EQ(widget.Callback_Reason(), Reason::NONE);
+        EXPECT_EQ(heard.changed, test.changed);
         // The callback reads the widget as the event left it: the point being dragged, the
         // count after "r".
         for (std::size_t k = 0; k < heard.reasons.size(); ++k) {
@@ -126,19 +139,68 @@ TEST_F(HostTest, TheCallbackFollowsWhenAndTellsItsReason) {
     }
 }
 
-// "r" refused at the count limit changed nothing: no call.
-TEST_F(HostTest, ARefusedRefinementCallsNothing) {
+// "r" alone is an edit: a host that asks for no call finds changed() set, one that asks for
+// calls hears of it. Refused at the count limit, it changed nothing: no call, changed() clear.
+TEST_F(HostTest, RefinementIsAnEditUnlessRefused) {
+    struct RefineCase {
+        const char* name;
+        int presses_before; // "r" steps already taken
+        int count_after;
+        bool edit;
+    };
+    const RefineCase cases[] = {{"the first step", 0, 5, true},
+                                {"refused at the limit", 14, 16387, false}};
+    for (const RefineCase& test : cases) {
+        for (const Fl_When when : {FL_WHEN_NEVER, FL_WHEN_CHANGED, FL_WHEN_RELEASE}) {
+            SCOPED_TRACE(std::string(test.name) + ", when() " + std::to_string(when));
+            CubicBspline curve = Make_Curve(START, false);
+            for (int k = 0; k < test.presses_before; ++k)
+                curve.Refine(&curve);
+            SplineWidget widget(0, 0, 800, 600, "SplineWidget", &curve);
+            Heard heard;
+            Listen(widget, heard);
+            widget.when(when);
+            widget.clear_changed();
+            EXPECT_EQ(Key(widget, 'r'), 1);
+            EXPECT_EQ(curve.Num_Controls(), test.count_after);
+            const bool called = test.edit && when != FL_WHEN_NEVER;
+            EXPECT_EQ(heard.reasons,
+                      called ? std::vector<Reason>{Reason::REFINED} : std::vector<Reason>{});
+            EXPECT_EQ(heard.changed, std::vector<bool>(called ? 1 : 0, true));
+            // Once the host has been called the toolkit clears changed(); else it stays.
+            EXPECT_EQ(widget.changed() != 0, test.edit && !called);
+        }
+    }
+}
+
+// A callback that lets the toolkit run gets a call for another event inside its own ("r"
+// while it is told of a move): after that inner call, it reads its own reason again.
+TEST_F(HostTest, AnInnerCallLeavesTheOuterCallItsReason) {
+    struct Nested {
+        std::vector<Reason> reasons; // in order: outer, inner, outer after the inner call
+        bool inside = false;
+    } nested;
     CubicBspline curve = Make_Curve(START, false);
-    constexpr int PRESSES_TO_LIMIT = 14;
-    for (int k = 0; k < PRESSES_TO_LIMIT; ++k)
-        curve.Refine(&curve);
     SplineWidget widget(0, 0, 800, 600, "SplineWidget", &curve);
-    Heard heard;
-    Listen(widget, heard);
     widget.when(FL_WHEN_CHANGED);
-    EXPECT_EQ(Key(widget, 'r'), 1);
-    EXPECT_EQ(curve.Num_Controls(), 16387);
-    EXPECT_TRUE(heard.reasons.empty());
+    widget.callback(
+        [](Fl_Widget* w, void* data) {
+            auto& spline = *static_cast<SplineWidget*>(w);
+            auto& log = *static_cast<Nested*>(data);
+            log.reasons.push_back(spline.Callback_Reason());
+            if (log.inside || spline.Callback_Reason() != Reason::MOVED)
+                return;
+            log.inside = true;
+            Key(spline, 'r');
+            log.inside = false;
+            log.reasons.push_back(spline.Callback_Reason());
+        },
+        &nested);
+    Send(widget, FL_PUSH, 600, 450);
+    Send(widget, FL_DRAG, 610, 460);
+    EXPECT_EQ(nested.reasons, (std::vector<Reason>{Reason::MOVED, Reason::REFINED, Reason::MOVED}));
+    EXPECT_EQ(widget.Callback_Reason(), Reason::NONE);
+    EXPECT_EQ(curve.Num_Controls(), 5);
 }
 
 // A callback may delete the widget, as FLTK allows: the widget touches nothing of itself after.
@@ -185,8 +247,9 @@ struct SwapCase {
     int press_x, press_y;
 };
 
-// A new curve, or none and then the same one again, ends the drag: the next drag and the
-// release move nothing, in either curve, and report no edit; the next press drags again.
+// A new curve, or none and then the same one again, ends the drag, though it has moved its
+// point: the next drag and the release move nothing, in either curve, and report nothing, not
+// even the release of the drag that moved; the next press drags again.
 TEST_F(HostTest, ANewCurveEndsTheDrag) {
     const SwapCase cases[] = {
         {"a closed curve", true, 5, 400, 300},
@@ -196,8 +259,6 @@ TEST_F(HostTest, ANewCurveEndsTheDrag) {
         SCOPED_TRACE(test.name);
         CubicBspline first = Make_Curve(SIX, false);
         CubicBspline closed = Make_Curve(SIX, true);
-        const CubicBspline first_before = first;
-        const CubicBspline closed_before = closed;
         SplineWidget widget(0, 0, 800, 600, "SplineWidget", &first);
         Heard heard;
         Listen(widget, heard);
@@ -205,6 +266,11 @@ TEST_F(HostTest, ANewCurveEndsTheDrag) {
 
         Send(widget, FL_PUSH, test.press_x, test.press_y);
         ASSERT_EQ(widget.Selected(), test.picked);
+        Send(widget, FL_DRAG, test.press_x + 3, test.press_y + 4);
+        ASSERT_EQ(heard.reasons, std::vector<Reason>{Reason::MOVED});
+        heard = Heard{};
+        const CubicBspline first_before = first;
+        const CubicBspline closed_before = closed;
         if (test.closed) {
             widget.Set_Spline(&closed);
         } else {
@@ -260,49 +326,80 @@ TEST_F(HostTest, TwoWidgetsOnOneCurveDrawTheCurveAsItIs) {
     }
 }
 
+// The starting curve after `steps` presses of "r".
+CubicBspline Subdivided_Start(int steps) {
+    CubicBspline curve = Make_Curve(START, false);
+    for (int k = 0; k < steps; ++k)
+        curve.Refine(&curve);
+    return curve;
+}
+
+// Moves point i by (dx, dy).
+void Nudge(CubicBspline& curve, int i, float dx, float dy) {
+    const std::vector<float> p = Control_Point(curve, i);
+    const float moved[2] = {p[0] + dx, p[1] + dy};
+    curve.Set_Control(moved, static_cast<std::uint16_t>(i));
+}
+
 // What the owner may do to the curve behind the widgets' backs, and what it must not (change
 // it and neither redraw nor give it again) but might: either way the next frame draws the
-// curve as it is, and a drag in between edits the curve safely, with whole redraws and caches
-// that come out right.
+// curve as it is, and a drag in between edits the curve safely, with a whole redraw, since the
+// change may lie anywhere, and caches that come out right.
 TEST_F(HostTest, ChangesBehindTheWidgetsBackAreDrawnAsTheyAre) {
     struct Change {
         const char* name;
+        CubicBspline (*start)();
+        int picked; // the point the press picks and the drag moves
         void (*apply)(CubicBspline& curve);
     };
+    // 131 points: three blocks of control points.
+    const auto blocks = [] { return Subdivided_Start(7); };
     const Change changes[] = {
-        {"a point moved",
+        {"a point moved", blocks, 0,
          [](CubicBspline& c) {
              c.Set_Control(std::vector<float>{300, 300}.data(), 1);
          }},
-        {"subdivided", [](CubicBspline& c) { c.Refine(&c); }},
-        {"points added",
+        {"subdivided", blocks, 0, [](CubicBspline& c) { c.Refine(&c); }},
+        {"points added", blocks, 0,
          [](CubicBspline& c) {
              for (int k = 0; k < 200; ++k)
                  c.Append_Control(std::vector<float>{10.0f + k, 500}.data());
          }},
-        {"points deleted",
+        {"points deleted", blocks, 0,
          [](CubicBspline& c) {
              while (c.Num_Controls() > 2)
                  c.Delete_Control(0);
          }},
-        {"replaced by assignment", [](CubicBspline& c) { c = Make_Curve(SIX, true); }},
+        {"replaced by assignment", blocks, 0, [](CubicBspline& c) { c = Make_Curve(SIX, true); }},
+        // Far from the dragged point: its drag damage and the copy's update around it do not
+        // reach the change.
+        {"a point far from the drag moved a little", [] { return Subdivided_Start(5); }, 17,
+         [](CubicBspline& c) { Nudge(c, 30, 3, 0); }},
+        // No curve is drawn, so there is no drawing copy to make anew; the circles still move.
+        {"a point of three moved far",
+         [] {
+             return Make_Curve({{40, 200}, {200, 400}, {400, 200}}, false);
+         },
+         2, [](CubicBspline& c) { Nudge(c, 0, 280, 0); }},
     };
     for (const Change& change : changes) {
         for (const bool drag_first : {false, true}) {
             SCOPED_TRACE(std::string(change.name) + (drag_first ? ", then a drag" : ""));
-            CubicBspline curve = Make_Curve(START, false);
-            for (int k = 0; k < 7; ++k) // 131 points: three blocks of control points
-                curve.Refine(&curve);
+            CubicBspline curve = change.start();
+            const std::vector<float> p = Control_Point(curve, change.picked);
+            const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
             SplineWidget widget(0, 0, 800, 600, "SplineWidget", &curve);
-            Send(widget, FL_PUSH, 200, 150);
+            Send(widget, FL_PUSH, x, y);
+            ASSERT_EQ(widget.Selected(), change.picked);
             Frame(widget);
             change.apply(curve);
             EXPECT_TRUE(widget.Refine_Needed());
             if (drag_first) {
                 widget.clear_damage();
-                if (Send(widget, FL_DRAG, 205, 155) == 1) {
+                if (Send(widget, FL_DRAG, x + 5, y + 5) == 1) {
                     EXPECT_EQ(widget.damage(), FL_DAMAGE_ALL);
-                    EXPECT_EQ(Control_Point(curve, 0), (std::vector<float>{205, 155}));
+                    EXPECT_EQ(Control_Point(curve, change.picked),
+                              (std::vector<float>{x + 5.0f, y + 5.0f}));
                 }
             }
             const std::vector<DrawCall> shown = Frame(widget);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -523,6 +524,44 @@ TEST_F(WidgetTest, EveryEventAndKeyHasItsAnswer) {
     EXPECT_EQ(Control_Point(*curve, 0), (std::vector<float>{200, 150}));
 }
 
+// The toolkit gives a letter key's code as the lower-case letter whatever the modifiers, and
+// the text it types beside it: each key acts the same with Shift, Caps Lock or Ctrl held.
+TEST_F(WidgetTest, LetterKeysActTheSameWithModifiers) {
+    struct ModifiedKey {
+        const char* name;
+        int state;        // the modifiers held
+        int key;          // the key code
+        const char* text; // what the key types
+    };
+    const ModifiedKey cases[] = {
+        {"Shift+R", FL_SHIFT, 'r', "R"},
+        {"Caps Lock+r", FL_CAPS_LOCK, 'r', "R"},
+        {"Ctrl+R", FL_CTRL, 'r', "\x12"},
+        {"Shift+P", FL_SHIFT, 'p', "P"},
+        {"Caps Lock+L", FL_CAPS_LOCK, 'l', "L"},
+        {"Shift+Caps Lock+p", FL_SHIFT | FL_CAPS_LOCK, 'p', "p"},
+    };
+    char* const no_text = Fl::e_text;
+    for (const ModifiedKey& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto curve = Starting_Curve();
+        SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+        widget.clear_damage();
+        std::string typed = c.text;
+        Fl::e_state = c.state;
+        Fl::e_text = typed.data();
+        Fl::e_length = static_cast<int>(typed.size());
+        EXPECT_EQ(Key(widget, c.key), 1);
+        Fl::e_state = 0;
+        Fl::e_length = 0;
+        EXPECT_EQ(curve->Num_Controls(), c.key == 'r' ? 5 : 4);
+        EXPECT_EQ(widget.Show_Polygon(), c.key != 'p');
+        EXPECT_EQ(widget.Show_Labels(), c.key != 'l');
+        EXPECT_NE(widget.damage(), 0);
+    }
+    Fl::e_text = no_text;
+}
+
 TEST_F(WidgetTest, TogglesHideAndRestoreThePolygonAndTheNumbers) {
     auto curve = Starting_Curve();
     SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
@@ -724,17 +763,22 @@ bool Paint_Box(const DrawCall& call, drawing::Box& box) {
 }
 
 // The painting calls of `from` that `other` lacks, counting repeats.
-std::vector<DrawCall> Missing_From(std::vector<DrawCall> from, std::vector<DrawCall> other) {
+std::vector<DrawCall> Missing_From(const std::vector<DrawCall>& from,
+                                   const std::vector<DrawCall>& other) {
+    const auto before = [](const DrawCall& a, const DrawCall& b) {
+        return std::tie(a.op, a.args, a.text) < std::tie(b.op, b.args, b.text);
+    };
+    std::multiset<DrawCall, decltype(before)> left(other.begin(), other.end(), before);
     drawing::Box unused{};
     std::vector<DrawCall> missing;
     for (const DrawCall& call : from) {
         if (!Paint_Box(call, unused))
             continue;
-        const auto found = std::find(other.begin(), other.end(), call);
-        if (found == other.end())
+        const auto found = left.find(call);
+        if (found == left.end())
             missing.push_back(call);
         else
-            other.erase(found);
+            left.erase(found);
     }
     return missing;
 }
@@ -804,6 +848,46 @@ TEST_F(WidgetTest, ADragDamagesEverythingItChanges) {
         }
         EXPECT_GE(checked, 5);
     }
+}
+
+// A point that only a host can place, far beyond the widget, still weighs on the samples of
+// the copy near it in single precision: a drag of a point near it damages every call it
+// changes, there too (here it redraws the whole widget, since the far point lies within the
+// moved point's reach).
+TEST_F(WidgetTest, ADragNearAPointFarAwayDamagesWhatItChanges) {
+    auto curve = Refined_Start(14);
+    const float far[2] = {-4e10f, 150};
+    curve->Set_Control(far, 0);
+    // Points 1 to 8 apart, so that a press picks point 4.
+    for (int i = 1; i <= 8; ++i) {
+        const float spaced[2] = {100.0f + 40.0f * static_cast<float>(i), 300};
+        curve->Set_Control(spaced, static_cast<std::uint16_t>(i));
+    }
+    SplineWidget widget(0, 0, 800, 600, "SplineWidget", curve.get());
+    const std::vector<DrawCall> before = Frame(widget);
+    const std::vector<float> p = Control_Point(*curve, 4);
+    const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
+    Send(widget, FL_PUSH, x, y);
+    ASSERT_EQ(widget.Selected(), 4);
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    const bool bounded = widget.Drag_Bounds(4, bx, by, bw, bh);
+    widget.clear_damage();
+    Send(widget, FL_DRAG, x + 3, y + 2);
+    const std::vector<DrawCall> after = Frame(widget);
+    const std::vector<DrawCall> changed = Missing_From(after, before);
+    EXPECT_FALSE(changed.empty());
+    // A whole redraw holds every change; drag damage must hold them too.
+    if ((widget.damage() & FL_DAMAGE_ALL) != 0)
+        return;
+    ASSERT_TRUE(bounded);
+    const drawing::Box damaged =
+        Union(drawing::Box{bx, by, bx + bw - 1, by + bh - 1}, Bounds_Of(widget, 4));
+    for (const auto& calls : {changed, Missing_From(before, after)})
+        for (const DrawCall& call : calls) {
+            drawing::Box box{};
+            Paint_Box(call, box);
+            EXPECT_TRUE(damaged.Holds(box)) << call;
+        }
 }
 
 // A frame under a partial clip sends what the whole frame sends where it can show, in the

@@ -158,11 +158,16 @@ Editor::Move Editor::Move_Selected(int x, int y, const Place& place, DragDamage&
     spline->C(static_cast<std::uint16_t>(selected), was);
     if (was[0] == point[0] && was[1] == point[1])
         return Move::SAME_PLACE;
+    // A change made elsewhere since the last drawing may lie anywhere, with or without a curve
+    // drawn: the drag damage of this point cannot hold it.
+    const bool changed_elsewhere = spline->Revision() != seen_revision;
     Notice_Outside_Change();
     const Placement placement = place();
     const DragTarget target{*spline,       refined,           control_blocks,
                             refine_needed, placement.metrics, placement.widget};
     redraw = Drag_Control(target, selected, point);
+    if (changed_elsewhere)
+        redraw = Whole_Widget();
     // The step kept the copy and the bounds up to date, or left refine_needed set.
     seen_revision = spline->Revision();
     drag_moved = true;

@@ -217,7 +217,8 @@ bool SplineWidget::Apply(const drawing::Answer& answer) {
         }
         break;
     }
-    // Each edit sets changed(), as FLTK widgets do, whatever when() says.
+    // Each edit sets changed(), as FLTK widgets do, whatever when() says; the toolkit clears it
+    // again when a callback of the owner's returns.
     if (answer.moved || answer.subdivided)
         set_changed();
     if (answer.moved && (when() & FL_WHEN_CHANGED))
@@ -244,11 +245,14 @@ int SplineWidget::Quit() {
 }
 
 bool SplineWidget::Notify(Reason reason) {
+    // A callback that lets the toolkit run (a dialog, Fl::check()) may get a call for another
+    // event inside its own: the outer call reads its own reason again once that returns.
+    const Reason outer = callback_reason;
     callback_reason = reason;
     Fl_Widget_Tracker alive(this);
     do_callback();
     if (alive.deleted())
         return false;
-    callback_reason = Reason::NONE;
+    callback_reason = outer;
     return true;
 }

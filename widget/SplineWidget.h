@@ -42,7 +42,9 @@ struct Placement;
 /// - Reason::REFINED, under FL_WHEN_CHANGED or FL_WHEN_RELEASE: "r" subdivided the curve (a
 ///   key is a change and its end at once, so it calls once);
 /// - Reason::QUIT: "q", under any when() but FL_WHEN_NEVER, which leaves "q" unused.
-/// A call with its reason also sets changed() for each edit, as FLTK widgets do.
+/// Each edit sets changed(), as FLTK widgets do: it is set inside the callback, the toolkit
+/// clears it when the callback returns, and a host that is not called for an edit (under
+/// FL_WHEN_NEVER, say) finds it set until it clears it.
 ///
 /// The curve: the widget keeps a copy refined for drawing, and notices a change made to the
 /// curve elsewhere (by its owner, or by another widget showing the same curve) by its
@@ -59,9 +61,10 @@ struct Placement;
 /// made anew in the first drawing after the curve changed as a whole (a new curve, "r", a
 /// change made elsewhere); a drag brings it up to date at once, around the moved point where it
 /// can, and redraws only its drag damage (see Drag_Bounds), or the whole widget while the copy
-/// is out of date. Control-point coordinates are pixels from the widget's
-/// top-left corner, and so are the pointer positions it takes from events: the widget picks
-/// and drags what it draws wherever it sits in its window.
+/// is out of date or the curve changed elsewhere since the last drawing, at any count of
+/// points. Control-point coordinates are pixels from the widget's top-left corner, and so are
+/// the pointer positions it takes from events: the widget picks and drags what it draws
+/// wherever it sits in its window.
 class SplineWidget : public Fl_Widget {
   public:
     /// The distance, in pixels, that the polygon must come within before the curve is drawn.
@@ -109,7 +112,9 @@ class SplineWidget : public Fl_Widget {
     ///         declined ("q" too under FL_WHEN_NEVER with a callback set)
     int handle(int event) override;
 
-    /// Why the callback is being called: valid inside the callback, Reason::NONE elsewhere.
+    /// Why the callback is being called: valid inside the callback, Reason::NONE elsewhere. A
+    /// callback that lets the toolkit run may be called again inside itself for another event;
+    /// once that inner call returns, this is the outer call's reason again.
     /// @return the reason of the call under way
     Reason Callback_Reason() const { return callback_reason; }
 
@@ -123,9 +128,10 @@ class SplineWidget : public Fl_Widget {
     /// The drag damage of control point `i` as it is now: the rectangle of window pixels that
     /// drawing can change when the point moves, the curve near it, its circle, number and
     /// polygon edges. A drag of the point redraws this rectangle before and after the move,
-    /// each cut down to the widget, unless it redraws the whole widget: when the drawing copy
-    /// is out of date (after "r", a new curve or a change made elsewhere, until the next
-    /// drawing), changes its count (every sample of the curve moves) or the rectangle cannot be
+    /// each cut down to the widget, unless it redraws the whole widget: after "r", a new curve
+    /// or a change made elsewhere, until the next drawing (the drawing copy is out of date,
+    /// and a change made elsewhere may lie anywhere, also where no curve is drawn), when the
+    /// copy changes its count (every sample of the curve moves) or the rectangle cannot be
     /// bounded.
     /// @param i the control point
     /// @param[out] X,Y,W,H the rectangle, in window coordinates

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Tries the build and the packages as a new user would, on fresh Debian bookworm roots made with
-# debootstrap (minbase), with recommended packages left out as tools/deps.sh leaves them out:
+# Tries the build and the packages as a new user would, on fresh Debian roots of this machine's
+# release (VERSION_CODENAME in /etc/os-release: bookworm on Debian 12, trixie on Debian 13) made
+# with debootstrap (minbase), with recommended packages left out as tools/deps.sh leaves them out:
 #   1. `apt-get install cmake g++ make libfltk1.3-dev`, then the "With CMake" lines of
 #      docs/install.md run as they are written there, which must build and install the program;
 #   2. a curve-only user: cmake g++ make pkgconf, then libbspline-curve-dev, among whose newly
@@ -9,7 +10,7 @@
 #      -DBSPLINE_WIDGET=OFF there, with no FLTK installed;
 #   3. in the first root, all four packages installed and examples/ built against them, widget
 #      included.
-# Prints apt-get's summary of each install. Needs root, network access to Debian's archive and
+# Prints how many packages each install newly installed. Needs root, network access to Debian's archive and
 # about 2 GB in the work folder, on a filesystem where the roots can have device files and
 # programs (debootstrap refuses one mounted nodev or noexec, as /tmp often is: a tmpfs mounted
 # so by systemd); the roots are removed afterwards. It runs the lines of docs/install.md rather
@@ -33,6 +34,8 @@ bash tools/deps.sh fresh-root
 bash tools/package.sh >/dev/null
 trap 'rm -rf "$work/base" "$work/program" "$work/curve"' EXIT
 expected=$PWD/examples/curve_points.expected
+# The packages are built here, so the roots are of the release they are built for.
+suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release | tr -d '"')
 
 fail() {
     echo "fresh-root-check: $*" >&2
@@ -45,21 +48,30 @@ inroot() {
         DEBIAN_FRONTEND=noninteractive bash -euo pipefail -c "$2"
 }
 
+# installed ROOT: the names of the packages installed in the root, sorted.
+installed() {
+    inroot "$1" "dpkg-query -W -f '\${db:Status-Abbrev} \${Package}\n'" | sed -n 's/^ii *//p' |
+        sort
+}
+
 # apt_install ROOT NAME PACKAGES...: apt-get install in the root, its log kept as NAME.log in the
-# work folder; prints its summary and the packages it newly installed.
+# work folder; writes the packages it newly installed to NAME.new, from dpkg's lists before and
+# after (apt-get words its summary differently from one release to the next), and prints how
+# many.
 apt_install() {
     local root=$1 name=$2
     shift 2
+    installed "$root" >"$work/$name.before"
     inroot "$root" "apt-get install $*" >"$work/$name.log" 2>&1 ||
         fail "apt-get install $* failed: see $work/$name.log"
+    installed "$root" | comm -13 "$work/$name.before" - >"$work/$name.new"
     echo "[$name] apt-get install $*"
-    grep -E 'newly installed|After this operation' "$work/$name.log" | sed 's/^/    /'
-    sed -n '/^The following NEW packages will be installed:/,/^[^ ]/p' "$work/$name.log" |
-        grep '^ ' | tr -s ' ' '\n' | grep . | sort >"$work/$name.new"
+    echo "    $(wc -l <"$work/$name.new") package(s) newly installed"
 }
 
-echo "debootstrap --variant=minbase bookworm (log: $work/debootstrap.log)"
-debootstrap --variant=minbase bookworm "$work/base" >"$work/debootstrap.log" 2>&1 ||
+[[ -n $suite ]] || fail "no VERSION_CODENAME in /etc/os-release"
+echo "debootstrap --variant=minbase $suite (log: $work/debootstrap.log)"
+debootstrap --variant=minbase "$suite" "$work/base" >"$work/debootstrap.log" 2>&1 ||
     fail "debootstrap failed: see $work/debootstrap.log"
 # The apt-get line of docs/install.md, as written, answered yes; no recommended package.
 printf 'APT::Get::Assume-Yes "true";\nAPT::Install-Recommends "false";\n' \
@@ -95,6 +107,8 @@ echo "[program] ~/.local/bin/bspline without a display: exit $status, \"$message
 apt_install "$work/curve" curve-tools cmake g++ make pkgconf
 apt_install "$work/curve" curve-dev /debs/libbspline-curve-dev_*.deb
 echo "[curve-dev] newly installed: $(tr '\n' ' ' <"$work/curve-dev.new")"
+grep -qx libbspline-curve-dev "$work/curve-dev.new" ||
+    fail "libbspline-curve-dev is not among the packages newly installed"
 if grep -iE 'fltk|x11|^libx|xorg|cairo' "$work/curve-dev.new"; then
     fail "installing libbspline-curve-dev brought FLTK or X packages"
 fi

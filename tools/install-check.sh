@@ -107,13 +107,26 @@ report=$(mandoc -Tlint "$man_page" 2>&1) || fail "mandoc: $report"
 [[ -z $report ]] || fail "mandoc: $report"
 metainfo=$prefix/share/metainfo/$(basename "$desktop" .desktop).metainfo.xml
 [[ -f $metainfo ]] || fail "no metainfo under the desktop entry's id: $metainfo"
-# The whole tree, so that the launchable is checked against the installed desktop entry.
-echo "appstreamcli validate-tree --no-net --pedantic $prefix"
-report=$(appstreamcli validate-tree --no-net --pedantic "$prefix" 2>&1) ||
-    fail "appstreamcli: $report"
+# The whole tree, so that the launchable is checked against the installed desktop entry. The
+# metainfo names no homepage, since the project has no public one yet; AppStream 1.0 and later
+# warn about that (url-homepage-missing), so there that one tag is lowered to a remark, and the
+# report must be that remark and nothing else. Older AppStream does not know the tag and must
+# report nothing.
+appstream_version=$(appstreamcli --version | grep -oEm 1 '[0-9]+(\.[0-9]+)+')
+validate=(appstreamcli validate-tree --no-net --pedantic)
+expected_report='✔ Validation was successful.'
+if dpkg --compare-versions "$appstream_version" ge 1.0; then
+    validate+=(--override=url-homepage-missing=info)
+    expected_report="$(basename "$metainfo")
+  I: $(basename "$metainfo" .metainfo.xml):~: url-homepage-missing
+
+✔ Validation was successful: infos: 1"
+fi
+echo "${validate[*]} $prefix (AppStream $appstream_version)"
+report=$("${validate[@]}" "$prefix" 2>&1) || fail "appstreamcli: $report"
 echo "$report"
-[[ $report == *'Validation was successful.' && $(wc -l <<<"$report") -eq 1 ]] ||
-    fail "appstreamcli reports something"
+[[ $report == "$expected_report" ]] || fail "appstreamcli reports something else than:
+$expected_report"
 
 # --- the API reference and its doc-base entry -----------------------------------------------
 apidoc=$prefix/share/doc/libbspline-doc/html

@@ -45,10 +45,8 @@ if [[ -z $program ]]; then
 fi
 
 begin_session
-# The end-to-end tests' X client pings the window; the release tree builds no tests, so it is
-# compiled here.
-xprobe=$work/xprobe
-c++ -std=c++17 -O2 -o "$xprobe" tests/e2e/xprobe.cpp tests/e2e/WindowPing.cpp -lX11
+# The X client that pings the window: the release tree builds no tests.
+build_xprobe
 
 # CPU time of a process in nanoseconds, user + system: the scheduler's count of its time on a
 # CPU where the kernel offers it (/proc/PID/schedstat), else the clock ticks of
@@ -67,11 +65,8 @@ cpu_ns() {
 }
 
 # Waits until the editor has drawn all that was sent before, and the X server with it.
-wait_drawn() {
-    "$xprobe" sync "$window" "$wait_seconds" || {
-        echo "drag-cost: the editor did not answer" >&2
-        exit 1
-    }
+wait_for_editor() {
+    wait_drawn "$wait_seconds" || { echo "drag-cost: the editor did not answer" >&2; exit 1; }
 }
 
 start_xvfb 30 || exit 1
@@ -87,7 +82,7 @@ for k in "${!counts[@]}"; do
     # on the curve's middle, at (400, 300).
     if ((counts[k] == 4)); then x=200 y=450; else x=400 y=300; fi
     xdotool mousemove --window "$window" "$x" "$y" mousedown 1
-    wait_drawn
+    wait_for_editor
     moves=()
     for ((i = 0; i < events; i++)); do
         # Out to the right and back again, a pixel an event, as a hand drags: every motion
@@ -97,7 +92,7 @@ for k in "${!counts[@]}"; do
     done
     before_program=$(cpu_ns "$program_pid") before_server=$(cpu_ns "$xvfb_pid")
     xdotool "${moves[@]}"
-    wait_drawn
+    wait_for_editor
     # Microseconds per event.
     program_us=$((($(cpu_ns "$program_pid") - before_program) / 1000 / events))
     server_us=$((($(cpu_ns "$xvfb_pid") - before_server) / 1000 / events))

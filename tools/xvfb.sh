@@ -38,10 +38,16 @@
 #
 # require_tools SCRIPT TOOL...: exits with an error naming SCRIPT and the first missing TOOL.
 #
+# build_xprobe: compiles the end-to-end tests' X client (tests/e2e/xprobe.cpp) into $work for
+# the scripts whose build tree has no tests, and sets xprobe. Needs c++ and Xlib's headers,
+# which the build packages bring (tools/deps.sh).
+# wait_drawn SECONDS: waits until the editor has drawn all that was sent to it before: xprobe
+# pings the window, and the editor answers once it has drawn (app/PingAnswer.cpp). Returns 1,
+# saying why, when no answer comes within SECONDS.
 # capture FILE: the window's contents as a PNG file.
 # is_drawn FILE: true when the picture shows a drawing (see below).
-# capture_drawn FILE SECONDS: captures the window into FILE until the capture shows a drawing;
-# returns 1 when SECONDS pass first.
+# capture_drawn FILE SECONDS: waits for the drawing (wait_drawn) and captures the window into
+# FILE; returns 1 when no answer comes within SECONDS or the capture shows no drawing.
 
 # ImageMagick's own programs by full path: another import or identify may come first on PATH.
 readonly session_import=/usr/bin/import session_identify=/usr/bin/identify
@@ -167,16 +173,19 @@ require_tools() {
     done
 }
 
+build_xprobe() {
+    local sources
+    sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e" && pwd)
+    xprobe=$work/xprobe
+    c++ -std=c++17 -O2 -o "$xprobe" "$sources/xprobe.cpp" "$sources/WindowPing.cpp" -lX11
+}
+
+wait_drawn() { "$xprobe" sync "$window" "$1"; }
+
 capture() { "$session_import" -window "$window" "png:$1"; }
 
 # A drawing has some pixel with a colour channel at 0, as the black curve has; a window not yet
 # drawn is all one colour, which has none.
 is_drawn() { [[ $("$session_identify" -format '%[fx:minima]' "$1") == 0 ]]; }
 
-capture_drawn() {
-    local file=$1 deadline=$((SECONDS + $2))
-    until capture "$file" && is_drawn "$file"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
+capture_drawn() { wait_drawn "$2" && capture "$1" && is_drawn "$1"; }

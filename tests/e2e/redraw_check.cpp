@@ -17,8 +17,8 @@
 // After a drag it waits until the program has drawn all that the drag asked for (it pings the
 // window, and the program answers once it has drawn everything sent before: WindowPing.h),
 // captures the window, makes the X server expose the whole window, waits in the same way and
-// captures the full redraw. When
-// the two differ it saves both as PPM pictures in OUT_DIR, prints where they differ and fails.
+// captures the full redraw. When the two differ it saves both as PPM pictures in OUT_DIR,
+// prints where they differ and fails.
 // It also fails when the drags could pass without testing anything: when most of them did not
 // change the picture, or when at 4, 35 or 1027 points none of them changed the drawing copy's
 // count (the case where the program must draw the whole widget after all).

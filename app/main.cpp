@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/PingAnswer.h"
 #include "app/WindowIcon.h"
 #include "curve/CubicBspline.h"
 #include "widget/SplineWidget.h"
@@ -72,5 +73,6 @@ int main(int, char**) {
 
     // Shown without the command line: the program takes no arguments or toolkit options.
     window.show();
+    Answer_Pings(window);
     return Fl::run();
 }

@@ -2,8 +2,10 @@
 # What one drag event costs where a user feels it: the real editor in an X server of its own
 # (Xvfb), driven by real pointer motions one every 50 ms, so that each gets a frame of its own.
 # For each count the keys reach (4, 35, 1027 and 16387 points) it picks a point, sends the
-# motions, waits until both processes are idle again, and divides the CPU time that the program
-# and the X server each spent by the number of events. The CPU time is the scheduler's count of
+# motions, waits until the editor has drawn them all (it pings the window and the editor answers
+# once it has drawn everything sent before: tests/e2e/WindowPing.h), and divides the CPU time
+# that the program and the X server each spent by the number of events. The CPU time is the
+# scheduler's count of
 # each process's time on a CPU, in nanoseconds, from /proc/PID/schedstat; where the kernel
 # offers no schedstat, the user and system clock ticks of /proc/PID/stat.
 #
@@ -34,8 +36,6 @@ readonly interval=0.05
 # How far, in pixels, the drag goes out before it turns back.
 readonly reach=20
 hertz=$(getconf CLK_TCK)
-# Idle means: neither process used more than this much CPU in this many samples 0.1 s apart.
-readonly idle_ns=2000000 idle_samples=5
 
 bash tools/deps.sh test >/dev/null
 if [[ -z $program ]]; then
@@ -45,6 +45,8 @@ if [[ -z $program ]]; then
 fi
 
 begin_session
+# The X client that pings the window: the release tree builds no tests.
+build_xprobe
 
 # CPU time of a process in nanoseconds, user + system: the scheduler's count of its time on a
 # CPU where the kernel offers it (/proc/PID/schedstat), else the clock ticks of
@@ -62,17 +64,9 @@ cpu_ns() {
     fi
 }
 
-# Waits until neither the program nor the X server uses the CPU.
-wait_idle() {
-    local quiet=0 last now deadline=$((SECONDS + wait_seconds))
-    last=$(($(cpu_ns "$program_pid") + $(cpu_ns "$xvfb_pid")))
-    while ((quiet < idle_samples)); do
-        ((SECONDS < deadline)) || { echo "drag-cost: the program does not settle" >&2; exit 1; }
-        sleep 0.1
-        now=$(($(cpu_ns "$program_pid") + $(cpu_ns "$xvfb_pid")))
-        if ((now - last <= idle_ns)); then quiet=$((quiet + 1)); else quiet=0; fi
-        last=$now
-    done
+# Waits until the editor has drawn all that was sent before, and the X server with it.
+wait_for_editor() {
+    wait_drawn "$wait_seconds" || { echo "drag-cost: the editor did not answer" >&2; exit 1; }
 }
 
 start_xvfb 30 || exit 1
@@ -88,7 +82,7 @@ for k in "${!counts[@]}"; do
     # on the curve's middle, at (400, 300).
     if ((counts[k] == 4)); then x=200 y=450; else x=400 y=300; fi
     xdotool mousemove --window "$window" "$x" "$y" mousedown 1
-    wait_idle
+    wait_for_editor
     moves=()
     for ((i = 0; i < events; i++)); do
         # Out to the right and back again, a pixel an event, as a hand drags: every motion
@@ -98,7 +92,7 @@ for k in "${!counts[@]}"; do
     done
     before_program=$(cpu_ns "$program_pid") before_server=$(cpu_ns "$xvfb_pid")
     xdotool "${moves[@]}"
-    wait_idle
+    wait_for_editor
     # Microseconds per event.
     program_us=$((($(cpu_ns "$program_pid") - before_program) / 1000 / events))
     server_us=$((($(cpu_ns "$xvfb_pid") - before_server) / 1000 / events))

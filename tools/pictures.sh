@@ -35,6 +35,7 @@ fail() {
 }
 
 begin_session
+build_xprobe
 start_xvfb "$wait_seconds" || fail "Xvfb did not start"
 start_editor "$program" "$wait_seconds" || fail "the window did not appear"
 
@@ -44,21 +45,14 @@ pixels() { "$identify" -format '%#' "$1"; }
 pixel() { "$convert" "$1" -format "%[pixel:p{$2,$3}]" info:; }
 is_red() { [[ $(pixel "$1" "$2" "$3") =~ ^(srgb\(255,0,0\)|red)$ ]]; }
 
-# settle FILE [BEFORE]: captures the window into FILE once its drawing has changed from the
-# picture BEFORE (when given) and two captures in a row agree, so no frame is caught half drawn.
+# settle FILE [BEFORE]: captures the window into FILE once the editor has drawn all that was sent
+# to it (wait_drawn), and wants a drawing that differs from the picture BEFORE (when given).
 settle() {
-    local file=$1 before=${2:-} last='' now
-    local deadline=$((SECONDS + wait_seconds))
-    while :; do
-        sleep 0.2
-        capture "$file"
-        now=$(pixels "$file")
-        if [[ $now == "$last" && $now != "$before" ]] && is_drawn "$file"; then
-            return 0
-        fi
-        last=$now
-        ((SECONDS < deadline)) || fail "the window did not settle for $file"
-    done
+    local file=$1 before=${2:-}
+    wait_drawn "$wait_seconds" || fail "the editor did not answer for $file"
+    capture "$file"
+    is_drawn "$file" || fail "nothing is drawn in $file"
+    [[ -z $before || $(pixels "$file") != "$before" ]] || fail "the window did not change for $file"
 }
 
 # key KEY FILE: presses KEY and captures the window once the drawing shows it.
@@ -82,13 +76,13 @@ drag() {
             $((y + (to_y - y) * i / steps)))
     done
     xdotool "${moves[@]}"
-    local deadline=$((SECONDS + wait_seconds))
+    wait_drawn "$wait_seconds" || fail "the editor did not answer during the drag"
     # The circle's leftmost and rightmost pixels, as the editor draws an 8-pixel circle.
-    until capture "$work/dragging.png" && is_red "$work/dragging.png" $((to_x - 4)) "$to_y" &&
-        is_red "$work/dragging.png" $((to_x + 3)) "$to_y"; do
-        ((SECONDS < deadline)) || fail "the dragged point did not reach ($to_x, $to_y)"
-        sleep 0.1
-    done
+    capture "$work/dragging.png"
+    if ! is_red "$work/dragging.png" $((to_x - 4)) "$to_y" ||
+        ! is_red "$work/dragging.png" $((to_x + 3)) "$to_y"; then
+        fail "the dragged point did not reach ($to_x, $to_y)"
+    fi
     xdotool mouseup 1
     settle "$file" "$before"
     previous=$file

@@ -26,9 +26,10 @@ fail() {
 }
 
 begin_session
+build_xprobe
 start_xvfb "$wait_seconds" || fail "Xvfb did not start"
 start_editor "$program" "$wait_seconds" || fail "the window did not appear"
-# The first capture may come before the first drawing.
+# Captured once the editor says it has drawn.
 capture_drawn "$work/window.png" "$wait_seconds" || fail "nothing was drawn"
 mkdir -p docs
 cp "$work/window.png" "$picture"

@@ -13,7 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 readonly here
 readonly out=$PWD/e2e-out/$case_name
 # Seconds to wait for a window, a redraw or an exit. Generous, because the program may run
-# under AddressSanitizer or valgrind; every wait polls and ends as soon as its condition holds.
+# under AddressSanitizer or valgrind; every wait ends as soon as its condition holds, and a
+# redraw is waited for by the editor's answer to a ping (xprobe), never by a time.
 wait_seconds=30
 readonly skipped=77
 
@@ -40,6 +41,7 @@ trap "exit 1" INT TERM HUP
 
 fail() {
     echo "FAILED [$case_name]: $*" >&2
+    explain_session
     echo "captures and logs: $out" >&2
     exit 1
 }
@@ -55,15 +57,14 @@ poll() {
 
 # Starts the program (with any arguments given) and waits for its window.
 start_program() {
-    start_window_program "$wait_seconds" "$@" 2>/dev/null ||
-        fail "no window titled B-spline appeared"
+    start_window_program "$wait_seconds" "$@" || fail "no window titled B-spline appeared"
 }
 
 # Gives the window the keyboard focus; without a window manager nobody else does.
 focus() { xdotool windowfocus --sync "$window"; }
 
-# expect STEP CHECK...: the window shows what every CHECK says (see xprobe.cpp), after waiting
-# for a redraw if need be. The capture is saved as STEP.ppm.
+# expect STEP CHECK...: the window shows what every CHECK says (see xprobe.cpp), once the
+# editor has drawn all the input sent so far asked for. The capture is saved as STEP.ppm.
 expect() {
     local step=$1
     shift
@@ -280,9 +281,9 @@ check_leaks() {
 }
 
 # Random drags at 4, 35, 1027 and 16387 points, after each of which the window must show
-# exactly what a full redraw shows. The checker fakes the input itself and watches the CPU
-# time of the program and of the X server to know when both are done. REDRAW_SEED, when set,
-# seeds other random drags than the usual ones.
+# exactly what a full redraw shows. The checker fakes the input itself and pings the window to
+# know when the program has drawn it all. REDRAW_SEED, when set, seeds other random drags than
+# the usual ones.
 check_redraw() {
     [[ -n $redraw_check ]] || fail "no checker given"
     start_program "$program"
@@ -290,7 +291,7 @@ check_redraw() {
         fail "the redraw check failed"
 }
 
-start_xvfb "$wait_seconds" 2>/dev/null || fail "Xvfb did not start (see xvfb.log)"
+start_xvfb "$wait_seconds" || fail "Xvfb did not start (see xvfb.log)"
 case $case_name in
 window) check_window ;;
 pixels) check_pixels ;;

@@ -14,9 +14,11 @@
 // otherwise than the widget; the drawing copy, which it needs only to plan drags that keep
 // the curve in view or change the copy's count, it makes with the widget's own drawing code.
 //
-// After a drag it waits until the program and the X server are idle, captures the window,
-// makes the X server expose the whole window, waits again and captures the full redraw. When
-// the two differ it saves both as PPM pictures in OUT_DIR, prints where they differ and fails.
+// After a drag it waits until the program has drawn all that the drag asked for (it pings the
+// window, and the program answers once it has drawn everything sent before: WindowPing.h),
+// captures the window, makes the X server expose the whole window, waits in the same way and
+// captures the full redraw. When the two differ it saves both as PPM pictures in OUT_DIR,
+// prints where they differ and fails.
 // It also fails when the drags could pass without testing anything: when most of them did not
 // change the picture, or when at 4, 35 or 1027 points none of them changed the drawing copy's
 // count (the case where the program must draw the whole widget after all).
@@ -34,6 +36,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -42,7 +45,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -54,6 +56,7 @@
 #include <vector>
 
 #include "PickModel.h"
+#include "WindowPing.h"
 #include "curve/CubicBspline.h"
 #include "widget/DrawingCopy.h"
 #include "widget/Pixels.h"
@@ -99,11 +102,8 @@ constexpr int PICK_TRIES = 10000;
 // draws several frames before the release.
 constexpr int DRAG_STEPS = 6;
 constexpr auto STEP_PAUSE = std::chrono::milliseconds(20);
-// Idle means: neither process ran nor waited to run during this many samples in a row.
-constexpr auto IDLE_SAMPLE = std::chrono::milliseconds(100);
-constexpr int IDLE_SAMPLES = 3;
-// Gives up on a program that never goes idle (it may be slow under the sanitizers).
-constexpr auto IDLE_LIMIT = std::chrono::seconds(120);
+// Gives up on a program that never answers (it may be slow under the sanitizers).
+constexpr double ANSWER_LIMIT_SECONDS = 120;
 
 // The counts the drags run at, reached by "r" in turn, and how many drags each gets. The
 // drawing copy of the largest count is always one subdivision deep: its count cannot change.
@@ -272,62 +272,24 @@ void Report_Difference(const Picture& a, const Picture& b) {
                 bottom);
 }
 
-// The time that a process's threads have run or waited to run, in nanoseconds: the first two
-// fields of each thread's schedstat. -1 when the process is gone.
-long long Busy_Nanoseconds(pid_t pid) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::directory_iterator tasks(fs::path("/proc") / std::to_string(pid) / "task", error);
-    if (error)
-        return -1;
-    long long total = 0;
-    for (const fs::directory_entry& task : tasks) {
-        std::ifstream stat(task.path() / "schedstat");
-        long long running = 0, waiting = 0;
-        if (stat >> running >> waiting)
-            total += running + waiting;
-    }
-    return total;
-}
-
-// A process that is runnable but waits for a CPU counts as busy, so a loaded machine cannot
-// pass for an idle program.
-long long Busy_Nanoseconds(const std::vector<pid_t>& pids) {
-    long long total = 0;
-    for (const pid_t pid : pids) {
-        const long long busy = Busy_Nanoseconds(pid);
-        if (busy < 0) {
-            std::fprintf(stderr, "redraw_check: process %d has ended\n", static_cast<int>(pid));
-            std::exit(1);
-        }
-        total += busy;
-    }
-    return total;
-}
-
-// Sends the X server all requests so far and waits until it and the program have handled
-// everything that follows from them.
-void Settle(Display* display, const std::vector<pid_t>& pids) {
-    XSync(display, False);
-    const auto deadline = std::chrono::steady_clock::now() + IDLE_LIMIT;
-    long long last = Busy_Nanoseconds(pids);
-    for (int quiet = 0; quiet < IDLE_SAMPLES;) {
-        std::this_thread::sleep_for(IDLE_SAMPLE);
-        const long long now = Busy_Nanoseconds(pids);
-        quiet = now == last ? quiet + 1 : 0;
-        last = now;
-        if (std::chrono::steady_clock::now() > deadline) {
-            std::fprintf(stderr, "redraw_check: the program and the X server never went idle\n");
-            std::exit(1);
-        }
-    }
+// Waits until the program has drawn all that the requests sent so far asked for; ends the
+// checker, saying why, when the program or its window is gone or no answer comes.
+void Drawn(Display* display, Window window, pid_t program, pid_t server) {
+    const std::string why = Ping(display, window, program, ANSWER_LIMIT_SECONDS);
+    if (why.empty())
+        return;
+    std::fprintf(stderr, "redraw_check: %s\n", why.c_str());
+    if (kill(server, 0) != 0)
+        std::fprintf(stderr, "redraw_check: the X server (process %d) has ended\n",
+                     static_cast<int>(server));
+    std::exit(1);
 }
 
 // The X side: fake input at window positions, captures and forced full redraws.
 class Editor {
   public:
-    Editor(Display* d, Window w, std::vector<pid_t> busy)
-        : display(d), window(w), pids(std::move(busy)) {
+    Editor(Display* d, Window w, pid_t program_pid, pid_t server_pid)
+        : display(d), window(w), program(program_pid), server(server_pid) {
         XMoveWindow(display, window, WINDOW_AT_X, WINDOW_AT_Y);
         XSync(display, False);
         XWindowAttributes attributes;
@@ -339,7 +301,7 @@ class Editor {
                               &origin.y, &child);
         // Without a window manager nobody else gives the window the keyboard.
         XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        Settle(display, pids);
+        Drawn(display, window, program, server);
     }
     int Width() const { return width; }
     int Height() const { return height; }
@@ -373,7 +335,7 @@ class Editor {
         Button(false);
     }
     Picture Settled_Capture() {
-        Settle(display, pids);
+        Drawn(display, window, program, server);
         return Capture(display, window, width, height);
     }
     // The whole window exposed, as after being uncovered: the program redraws all of it.
@@ -385,7 +347,8 @@ class Editor {
   private:
     Display* display;
     Window window;
-    std::vector<pid_t> pids;
+    pid_t program;
+    pid_t server;
     int width = 0;
     int height = 0;
     Pos origin{0, 0};
@@ -652,7 +615,7 @@ int main(int argc, char** argv) {
     // Each line as it comes, in order with the messages on stderr.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("seed %u\n", seed);
-    Editor editor(display.get(), window, {program, server});
+    Editor editor(display.get(), window, program, server);
     Checker checker(editor, seed, out);
     return checker.Run() ? 0 : 1;
 }

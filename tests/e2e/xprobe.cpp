@@ -2,13 +2,16 @@
 // asks it to close the way a window manager's close button does.
 //
 //   xprobe expect WINDOW SECONDS SAVE.ppm CHECK...
-//       Captures the window until every CHECK holds or SECONDS have passed (a redraw may still
-//       be on its way), saves the last capture as a PPM picture, prints every CHECK that
-//       failed with what was seen, and exits 0 only when all held. A CHECK is one of
+//       Waits until the editor has drawn all that the input sent before asked for (a ping,
+//       WindowPing.h; SECONDS only bound a program that hangs), captures the window once,
+//       saves the capture as a PPM picture, prints every CHECK that failed with what was seen,
+//       and exits 0 only when all held. A CHECK is one of
 //         X,Y=red  X,Y=black  X,Y=white       the pixel at window position (X, Y) is pure
 //         X0,Y0,X1,Y1=shade                   the box holds a pixel of red blended with white
 //         X0,Y0,X1,Y1=noshade                 the box holds no such pixel
 //       Shades are what anti-aliased red text leaves; lines and circles are pure red.
+//   xprobe sync WINDOW SECONDS
+//       Waits, as expect does, until the editor has drawn all that was sent before.
 //   xprobe close WINDOW
 //       Sends the window a WM_DELETE_WINDOW request in a WM_PROTOCOLS client message.
 //
@@ -17,20 +20,19 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "WindowPing.h"
 
 namespace {
 
 constexpr int USAGE_ERROR = 2;
 constexpr int FULL = 255;
-constexpr auto POLL_INTERVAL = std::chrono::milliseconds(50);
 
 struct Rgb {
     int r, g, b;
@@ -161,25 +163,28 @@ std::string Verdict(const Picture& picture, const Check& check) {
     return "unknown check";
 }
 
+// Waits for the drawing; false, with the reason on stderr, when it does not come.
+bool Sync(Display* display, Window window, double seconds) {
+    const std::string why = Ping(display, window, 0, seconds);
+    if (!why.empty())
+        std::fprintf(stderr, "xprobe: %s\n", why.c_str());
+    return why.empty();
+}
+
 int Expect(Display* display, Window window, double seconds, const char* save_path,
            const std::vector<Check>& checks) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    if (!Sync(display, window, seconds))
+        return 1;
     Picture picture(0, 0);
+    if (!Capture(display, window, &picture)) {
+        std::fprintf(stderr, "xprobe: cannot capture window 0x%lx\n", window);
+        return 1;
+    }
     std::vector<std::string> failures;
-    for (;;) {
-        failures.clear();
-        if (!Capture(display, window, &picture)) {
-            std::fprintf(stderr, "xprobe: cannot capture window 0x%lx\n", window);
-            return 1;
-        }
-        for (const Check& check : checks) {
-            const std::string verdict = Verdict(picture, check);
-            if (!verdict.empty())
-                failures.push_back(check.text + ": " + verdict);
-        }
-        if (failures.empty() || std::chrono::steady_clock::now() > deadline)
-            break;
-        std::this_thread::sleep_for(POLL_INTERVAL);
+    for (const Check& check : checks) {
+        const std::string verdict = Verdict(picture, check);
+        if (!verdict.empty())
+            failures.push_back(check.text + ": " + verdict);
     }
     if (!picture.Save_Ppm(save_path))
         std::fprintf(stderr, "xprobe: cannot write %s\n", save_path);
@@ -204,6 +209,7 @@ int Close(Display* display, Window window) {
 
 int Usage() {
     std::fprintf(stderr, "usage: xprobe expect WINDOW SECONDS SAVE.ppm CHECK...\n"
+                         "       xprobe sync WINDOW SECONDS\n"
                          "       xprobe close WINDOW\n");
     return USAGE_ERROR;
 }
@@ -226,12 +232,14 @@ int main(int argc, char** argv) {
     }
     if (command == "close" && argc == 3)
         return Close(display.get(), window);
-    if (command != "expect" || argc < 6)
+    if (!((command == "expect" && argc >= 6) || (command == "sync" && argc == 4)))
         return Usage();
 
     const double seconds = std::strtod(argv[3], &end);
     if (*end != '\0' || !(seconds >= 0))
         return Usage();
+    if (command == "sync")
+        return Sync(display.get(), window, seconds) ? 0 : 1;
     std::vector<Check> checks;
     for (int i = 5; i < argc; ++i) {
         Check check;

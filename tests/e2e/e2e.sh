@@ -287,8 +287,12 @@ check_leaks() {
 check_redraw() {
     [[ -n $redraw_check ]] || fail "no checker given"
     start_program "$program"
-    "$redraw_check" "$window" "$program_pid" "$xvfb_pid" "$out" ${REDRAW_SEED:+"$REDRAW_SEED"} ||
-        fail "the redraw check failed"
+    "$redraw_check" "$window" "$program_pid" "$xvfb_pid" "$out" ${REDRAW_SEED:+"$REDRAW_SEED"} |
+        tee "$out/redraw_check.log" || fail "the redraw check failed"
+    # Its last line says that it checked every stage: one that ends early fails, whatever its
+    # exit status.
+    [[ $(tail -n 1 "$out/redraw_check.log") == "redraw_check: every stage checked" ]] ||
+        fail "the redraw check ended before its last stage"
 }
 
 start_xvfb "$wait_seconds" || fail "Xvfb did not start (see xvfb.log)"

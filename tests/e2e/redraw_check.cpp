@@ -583,6 +583,9 @@ class Checker {
     Picture before; // the window before the next drag, drawn whole
 };
 
+// The last line of a run that checked every stage.
+constexpr const char* DONE_LINE = "redraw_check: every stage checked";
+
 int Usage() {
     std::fprintf(stderr, "usage: redraw_check WINDOW PROGRAM_PID SERVER_PID OUT_DIR [SEED]\n");
     return USAGE_ERROR;
@@ -617,5 +620,9 @@ int main(int argc, char** argv) {
     std::printf("seed %u\n", seed);
     Editor editor(display.get(), window, program, server);
     Checker checker(editor, seed, out);
-    return checker.Run() ? 0 : 1;
+    if (!checker.Run())
+        return 1;
+    // The driver wants this line: a checker that ends early, even with status 0, fails.
+    std::printf("%s\n", DONE_LINE);
+    return 0;
 }

@@ -8,7 +8,10 @@ run with repetitions (the medians are read). The targets:
   the wall clock, at every count;
 - its own CPU time, not the X server's, is at most 1.2x the replay's at every count;
 - nothing grows faster than linearly from 1027 to 16387 points: the exponent of the median
-  times is at most 1.1. Google Benchmark's own fit of each benchmark is printed beside it.
+  times is at most 1.1. Google Benchmark's own fit of each benchmark is printed beside it;
+- a drag frame with the numbers hidden at 65535 points, a curve too dense to subdivide that
+  only a host hands the widget, costs at most 4x one at 16387, the most "r" makes: the ratio of
+  the median CPU times.
 
 A missed target is printed, never fatal: timings depend on the machine. The exit status is 1
 only when a benchmark reported an error (it failed its own check) or the file holds no medians.
@@ -23,6 +26,9 @@ WALL_TARGET = 1.1
 CPU_TARGET = 1.2
 GROWTH_FROM, GROWTH_TO = 1027, 16387
 EXPONENT_LIMIT = 1.1
+DENSE = "drag frame, numbers hidden"
+DENSE_FROM, DENSE_TO = 16387, 65535
+DENSE_LIMIT = 4.0
 
 
 def split_name(name):
@@ -69,8 +75,12 @@ def main(argv):
             continue
         exponent = math.log(high["real_time"] / low["real_time"]) / math.log(
             GROWTH_TO / GROWTH_FROM)
-        print(f"    {family:<18} {verdict(exponent, EXPONENT_LIMIT, 'exponent')}; "
+        print(f"    {family:<26} {verdict(exponent, EXPONENT_LIMIT, 'exponent')}; "
               f"fit O({fits.get(family, '?')})")
+    low, high = medians.get((DENSE, DENSE_FROM)), medians.get((DENSE, DENSE_TO))
+    dense_ratio = high["cpu_time"] / low["cpu_time"] if low and high else None
+    print(f"  {DENSE} at {DENSE_TO} points <= {DENSE_LIMIT}x at {DENSE_FROM} (CPU time): "
+          f"{verdict(dense_ratio, DENSE_LIMIT, 'ratio')}")
     if errors:
         print("Benchmarks that failed their own check: " + ", ".join(errors))
         sys.exit(1)

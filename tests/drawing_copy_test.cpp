@@ -1,7 +1,7 @@
 // Unit tests of the drawing copy: made anew it is the edited curve refined whole by the curve
 // model (or that curve itself, when too dense to subdivide); after any moves it holds exactly
-// what a copy made anew gives; and the bounds of its blocks of samples are those computed
-// anew.
+// what a copy made anew gives; and the bounds of its blocks of samples, and of their groups,
+// are those computed anew.
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Unit tests of the frame model, recorded through a sink of their own: the order of a frame,
-// partial frames against whole ones, and lines to far points.
+// partial frames against whole ones, culling at the edge of what blocks of points and samples
+// reach, and lines to far points.
 
 #include <gtest/gtest.h>
 

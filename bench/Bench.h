@@ -2,8 +2,8 @@
 #define BENCH_BENCH_H
 
 // What the benchmark files share: their registration over the counts that the "r" key
-// reaches, with the statistics of the repetitions and the growth in the count, and the clocks
-// that the paired window benchmark reads.
+// reaches (or those a drag runs at), with the statistics of the repetitions and the growth in the
+// count, and the clocks that the paired window benchmark reads.
 
 #include <benchmark/benchmark.h>
 
@@ -17,14 +17,16 @@
 // The curve's count that a benchmark runs at.
 inline int Count(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
-// Registers `function` as "<name>/<count>" for every count, in microseconds. Repetitions
+// Registers `function` as "<name>/<count>" for every count of `counts`, in microseconds.
+// Repetitions
 // (--benchmark_repetitions) report, beside Google Benchmark's mean, median and spread, the
 // fastest and the slowest of them; the fit of time against the count (Complexity) tells how
 // the benchmark grows. The function calls state.SetComplexityN.
 inline benchmark::internal::Benchmark* Register(const char* name,
-                                                void (*function)(benchmark::State&)) {
+                                                void (*function)(benchmark::State&),
+                                                const std::vector<int>& counts = Bench_Counts()) {
     benchmark::internal::Benchmark* const benchmark = benchmark::RegisterBenchmark(name, function);
-    for (const int count : Bench_Counts())
+    for (const int count : counts)
         benchmark->Arg(count);
     return benchmark->Unit(benchmark::kMicrosecond)
         ->Complexity(benchmark::oAuto)

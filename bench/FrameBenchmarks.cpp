@@ -1,7 +1,10 @@
 // Drag and full frames of the real SplineWidget without a display: its drag event, then its
 // drawing into a stand-in graphics driver that only counts what it is sent, under the region
-// that the event damaged (drag frame) or whole (full frame); and the drag step alone, the
-// toolkit-free part of the drag event that moves the point and says what to redraw.
+// that the event damaged (drag frame, with the numbers shown or hidden) or whole (full frame);
+// and the drag step alone, the toolkit-free part of the drag event that moves the point and
+// says what to redraw. All at the counts of Drag_Counts, up to 65535 points.
+
+#include <FL/Fl.H>
 
 #include "bench/Bench.h"
 #include "bench/WidgetFrames.h"
@@ -11,11 +14,21 @@
 
 namespace {
 
-void Run_Frames(benchmark::State& state, FrameKind kind) {
+// Whether the frames draw the control points' numbers, as the editor starts, or hide them
+// ("l").
+enum class Numbers { SHOWN, HIDDEN };
+
+void Run_Frames(benchmark::State& state, FrameKind kind, Numbers numbers = Numbers::SHOWN) {
     StandInDriver driver(StandInDriver::Keep::COUNT, HELVETICA_12_LIKE);
     CubicBspline edited = Edited_Curve(Count(state));
     // Made after the driver is installed: its constructor selects a font through it.
     SplineWidget widget(0, 0, WIDGET_WIDTH, WIDGET_HEIGHT, nullptr, &edited);
+    if (numbers == Numbers::HIDDEN) {
+        Fl::e_keysym = 'l';
+        widget.handle(FL_KEYBOARD);
+        if (widget.Show_Labels())
+            state.SkipWithError("\"l\" did not hide the numbers");
+    }
     First_Frame(widget, driver);
     const DragStart start = Press_Middle(widget);
     const std::int64_t drawn_before = driver.Drawn();
@@ -31,6 +44,10 @@ void Run_Frames(benchmark::State& state, FrameKind kind) {
 }
 
 void Drag_Frame(benchmark::State& state) { Run_Frames(state, FrameKind::DRAG); }
+
+void Drag_Frame_Hidden(benchmark::State& state) {
+    Run_Frames(state, FrameKind::DRAG, Numbers::HIDDEN);
+}
 
 void Full_Frame(benchmark::State& state) { Run_Frames(state, FrameKind::FULL); }
 
@@ -64,7 +81,8 @@ void Drag_Step(benchmark::State& state) {
 } // namespace
 
 void Register_Frame_Benchmarks() {
-    Register("drag frame", Drag_Frame);
-    Register("full frame", Full_Frame);
-    Register("drag step", Drag_Step);
+    Register("drag frame", Drag_Frame, Drag_Counts());
+    Register("drag frame, numbers hidden", Drag_Frame_Hidden, Drag_Counts());
+    Register("full frame", Full_Frame, Drag_Counts());
+    Register("drag step", Drag_Step, Drag_Counts());
 }

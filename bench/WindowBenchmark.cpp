@@ -256,5 +256,7 @@ bool Open_Window() {
 }
 
 void Register_Window_Benchmark() {
-    Register("window frame", Window_Frame)->UseManualTime()->MinTime(WINDOW_MIN_SECONDS);
+    Register("window frame", Window_Frame, Drag_Counts())
+        ->UseManualTime()
+        ->MinTime(WINDOW_MIN_SECONDS);
 }

@@ -3,9 +3,10 @@
 
 // Checks a widget's caches against the values they stand for, computed from scratch: the
 // drawing copy against one made anew from the edited curve, bit for bit, and every bound of a
-// block of samples or of control points against the bound computed anew. How a copy is made
-// whole is the drawing code's own (DrawingCopy::Make, tested in drawing_copy_test.cpp); what
-// is checked here is that the caches, updated around moved points, still equal it.
+// block of samples or of control points, or of a group of such blocks, against the bound
+// computed anew. How a copy is made whole is the drawing code's own (DrawingCopy::Make, tested
+// in drawing_copy_test.cpp); what is checked here is that the caches, updated around moved
+// points, still equal it.
 
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "widget/BlockBounds.h"
 #include "widget/ControlBlocks.h"
 #include "widget/DrawingCopy.h"
 #include "widget/Editor.h"
@@ -76,8 +78,39 @@ std::string Block_Difference(const char* what, const std::vector<drawing::Bounds
     return "";
 }
 
+// The first group of blocks whose cached bounds differ from those of the group's blocks
+// computed anew, `fresh(b)` for block b, or "" when all are right.
+template <class Fresh>
+std::string Group_Difference(const char* what, const std::vector<drawing::Bounds>& cached,
+                             std::int32_t blocks, Fresh fresh) {
+    std::vector<drawing::Bounds> fresh_blocks;
+    for (std::int32_t b = 0; b < blocks; ++b)
+        fresh_blocks.push_back(fresh(b));
+    const std::int32_t groups = drawing::Blocks(blocks, drawing::BlockBounds::GROUP);
+    const std::string group = std::string("group of ") + what;
+    return Block_Difference(group.c_str(), cached, groups, [&](std::int32_t g) {
+        return drawing::BlockBounds::Group_Bounds(fresh_blocks, g);
+    });
+}
+
+// The control point blocks' bounds, and their groups', against those computed anew from
+// `edited`; "" when all are right.
+inline std::string Control_Blocks_Difference(const drawing::ControlBlocks& controls,
+                                             const CubicBspline& edited) {
+    const std::int32_t blocks =
+        drawing::Blocks(edited.Num_Controls(), drawing::ControlBlocks::BLOCK);
+    const auto fresh = [&](std::int32_t b) {
+        return drawing::ControlBlocks::Block_Bounds(edited, b);
+    };
+    const std::string fault =
+        Block_Difference("control point", controls.Bounds_Of_Blocks(), blocks, fresh);
+    return fault.empty()
+               ? Group_Difference("control point", controls.Bounds_Of_Groups(), blocks, fresh)
+               : fault;
+}
+
 // The drawing copy's difference from a copy made anew from `edited`, and its sample blocks'
-// from their bounds computed anew; "" when there is none.
+// and their groups' from their bounds computed anew; "" when there is none.
 inline std::string Copy_Difference(const drawing::DrawingCopy& copy, const CubicBspline& edited,
                                    float tolerance) {
     drawing::DrawingCopy fresh(tolerance);
@@ -86,11 +119,13 @@ inline std::string Copy_Difference(const drawing::DrawingCopy& copy, const Cubic
     if (!curve.empty())
         return "drawing copy: " + curve;
     const CubicBspline& refined = copy.Curve();
-    return Block_Difference(
-        "sample", copy.Sample_Blocks(),
-        drawing::Blocks(drawing::DrawingCopy::Last_Sample(refined),
-                        drawing::DrawingCopy::SAMPLE_BLOCK),
-        [&](std::int32_t b) { return drawing::DrawingCopy::Sample_Block_Bounds(refined, b); });
+    const std::int32_t blocks = drawing::Blocks(drawing::DrawingCopy::Last_Sample(refined),
+                                                drawing::DrawingCopy::SAMPLE_BLOCK);
+    const auto bound = [&](std::int32_t b) {
+        return drawing::DrawingCopy::Sample_Block_Bounds(refined, b);
+    };
+    const std::string fault = Block_Difference("sample", copy.Sample_Blocks(), blocks, bound);
+    return fault.empty() ? Group_Difference("sample", copy.Sample_Groups(), blocks, bound) : fault;
 }
 
 // What of the widget's caches differs from its value computed from scratch; "" when nothing
@@ -106,10 +141,7 @@ inline std::string Cache_Fault(const SplineWidget& widget) {
         if (!copy.empty())
             return copy;
     }
-    return Block_Difference(
-        "control point", SplineWidgetProbe::Control_Blocks(widget).Bounds_Of_Blocks(),
-        drawing::Blocks(edited->Num_Controls(), drawing::ControlBlocks::BLOCK),
-        [&](std::int32_t b) { return drawing::ControlBlocks::Block_Bounds(*edited, b); });
+    return Control_Blocks_Difference(SplineWidgetProbe::Control_Blocks(widget), *edited);
 }
 
 #endif

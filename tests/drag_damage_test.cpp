@@ -48,10 +48,7 @@ struct Editor {
             if (!fault.empty())
                 return fault;
         }
-        return Block_Difference(
-            "control point", controls.Bounds_Of_Blocks(),
-            drawing::Blocks(edited.Num_Controls(), drawing::ControlBlocks::BLOCK),
-            [&](std::int32_t b) { return drawing::ControlBlocks::Block_Bounds(edited, b); });
+        return Control_Blocks_Difference(controls, edited);
     }
 };
 

@@ -1,7 +1,7 @@
 // Unit tests of the drawing copy: made anew it is the edited curve refined whole by the curve
 // model (or that curve itself, when too dense to subdivide); after any moves it holds exactly
-// what a copy made anew gives; and the bounds of its blocks of samples are those computed
-// anew.
+// what a copy made anew gives; and the bounds of its blocks of samples, and of their groups,
+// are those computed anew.
 
 #include <gtest/gtest.h>
 
@@ -79,19 +79,25 @@ bool Move(CubicBspline& curve, drawing::DrawingCopy& copy, int i, float x, float
 
 // After moves near and far the copy is always the whole refinement, whether it was refined
 // whole or updated around the move, and it tells when its count changed; random open and
-// closed curves of several sizes.
+// closed curves of several sizes, and curves too dense to subdivide, which are their own
+// copies; random moves, then moves at both ends, where a closed copy's blocks wrap round, and
+// in the middle.
 TEST(DrawingCopy, AlwaysEqualsAWholeRefinement) {
     std::mt19937 random(20261212);
     for (const auto& [count, loop] :
          {std::pair{4, false}, std::pair{9, true}, std::pair{35, false}, std::pair{40, true},
-          std::pair{1027, false}, std::pair{300, true}}) {
+          std::pair{1027, false}, std::pair{300, true}, std::pair{32771, false},
+          std::pair{32768, true}}) {
         SCOPED_TRACE(std::to_string(count) + (loop ? " closed" : " open"));
         CubicBspline curve = Wavy(count, loop);
         drawing::DrawingCopy copy(TOLERANCE);
         copy.Make(curve);
         ASSERT_EQ(Copy_Difference(copy, curve, TOLERANCE), "");
         std::uniform_int_distribution<int> index(0, count - 1), small(-6, 6), anywhere(-100, 900);
-        for (int move = 0; move < 80; ++move) {
+        // Fewer on the curves too dense to subdivide, whose every check copies tens of
+        // thousands of points; the moves at the ends and the middle follow on all.
+        const int moves = curve.Refined_Count() > CubicBspline::MAX_CONTROLS ? 6 : 80;
+        for (int move = 0; move < moves; ++move) {
             const int i = index(random);
             float p[2];
             curve.C(static_cast<std::uint16_t>(i), p);
@@ -102,6 +108,24 @@ TEST(DrawingCopy, AlwaysEqualsAWholeRefinement) {
                      far ? anywhere(random) : std::floor(p[1]) + small(random));
             ASSERT_EQ(Copy_Difference(copy, curve, TOLERANCE), "") << "move " << move;
             EXPECT_EQ(resampled, copy.Curve().Num_Controls() != before) << "move " << move;
+        }
+        const int middle = count / 2;
+        for (const int i :
+             {0, 1, 2, middle - 1, middle, middle + 1, count - 3, count - 2, count - 1}) {
+            for (const bool far : {false, true}) {
+                float p[2];
+                curve.C(static_cast<std::uint16_t>(i), p);
+                const std::uint16_t before = copy.Curve().Num_Controls();
+                const bool resampled =
+                    Move(curve, copy, i, far ? anywhere(random) : std::floor(p[0]) + small(random),
+                         far ? anywhere(random) : std::floor(p[1]) + small(random));
+                ASSERT_EQ(Copy_Difference(copy, curve, TOLERANCE), "")
+                    << "point " << i << (far ? " moved far" : " moved near");
+                EXPECT_EQ(resampled, copy.Curve().Num_Controls() != before) << "point " << i;
+            }
+        }
+        if (curve.Refined_Count() > CubicBspline::MAX_CONTROLS) {
+            EXPECT_EQ(copy.Curve().Num_Controls(), count);
         }
     }
 }
@@ -201,6 +225,11 @@ TEST(DrawingCopy, SamplesLieJustBelowEachKnot) {
         const float t = drawing::DrawingCopy::Sample(i);
         EXPECT_LT(t, static_cast<float>(i)) << i;
         EXPECT_GE(t, static_cast<float>(i) - 0.001f - 0.01f) << i;
+    }
+    // From knot 32768 on, the sample is the closest float below the knot.
+    for (int i = 32768; i <= CubicBspline::MAX_CONTROLS; ++i) {
+        const float knot = static_cast<float>(i);
+        ASSERT_EQ(drawing::DrawingCopy::Sample(i), std::nextafter(knot, 0.0f)) << i;
     }
 }
 

@@ -1,10 +1,15 @@
 // Unit tests of the frame model, recorded through a sink of their own: the order of a frame,
-// partial frames against whole ones, and lines to far points.
+// partial frames against whole ones, culling at the edge of what blocks of points and samples
+// reach, and lines to far points.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,12 @@ std::ostream& operator<<(std::ostream& out, const Call& call) {
     for (std::size_t i = 0; i < call.args.size(); ++i)
         out << (i ? ", " : "") << call.args[i];
     return out << (call.text.empty() ? "" : " \"" + call.text + '"') << ')';
+}
+
+std::string Text(const Call& call) {
+    std::ostringstream text;
+    text << call;
+    return text.str();
 }
 
 class RecordingSink : public drawing::FrameSink {
@@ -102,6 +113,44 @@ Box Paint_Box(const Call& call) {
     }
 }
 
+// The partial frame under `visible` sends the calls of the whole frame that can touch those
+// pixels, in the whole frame's order, every one that paints inside them, and nothing far from
+// them.
+void Expect_Whole_Frame_Cut_To(const std::vector<Call>& whole, const std::vector<Call>& partial,
+                               const Box& visible) {
+    std::size_t w = 0;
+    for (const Call& call : partial) {
+        while (w < whole.size() && !(whole[w] == call))
+            ++w;
+        ASSERT_LT(w, whole.size()) << "not in the whole frame, in order: " << call;
+        ++w;
+        if (call.op != 'C' && call.op != 'P') {
+            EXPECT_TRUE(Paint_Box(call).Meets(visible.Grown(drawing::CURVE_WIDTH)))
+                << "far from what shows: " << call;
+        }
+    }
+    // Every call of the whole frame that paints inside the visible pixels is sent. The
+    // partial frame's calls are counted by their text, so that a dense curve's tens of
+    // thousands of calls are looked up quickly.
+    std::map<std::string, int> rest;
+    for (const Call& call : partial)
+        ++rest[Text(call)];
+    for (const Call& call : whole) {
+        const Box box = Paint_Box(call);
+        // The box less its room: the curve's width around a line, a pixel of rounding
+        // around a circle or a number.
+        const int room = call.op == 'L' ? drawing::CURVE_WIDTH : 1;
+        // Identical calls paint alike: those that do not show need not be counted off.
+        if (box.Empty() || !box.Grown(-room).Meets(visible))
+            continue;
+        const auto found = rest.find(Text(call));
+        if (found != rest.end() && found->second > 0)
+            --found->second;
+        else
+            ADD_FAILURE() << "shows but is not sent: " << call;
+    }
+}
+
 TEST(FrameModel, AFrameIsTheCurveThenEachPointsCircleNumberAndEdge) {
     const Drawn drawn(Curve_Of({{200, 150}, {200, 450}, {600, 150}, {600, 450}}),
                       Box{0, 0, 799, 599});
@@ -119,24 +168,35 @@ TEST(FrameModel, AFrameIsTheCurveThenEachPointsCircleNumberAndEdge) {
 
 // Whatever the visible pixels, a frame sends the whole frame's calls that can touch them, in
 // the whole frame's order, and nothing far from them: random curves from 4 to 3000 points, open
-// and closed, partly outside the widget, under random visible rectangles.
+// and closed, partly outside the widget, under random visible rectangles; and a few of 30000 to
+// 65535 points, as only a host hands the widget, whose drawing passes over whole groups of
+// blocks of points and of samples.
 TEST(FrameModel, APartialFrameIsTheWholeFrameCutToWhatShows) {
     std::mt19937 random(1213);
     std::uniform_int_distribution<int> coin(0, 1), count(4, 3000), spread(-200, 1000),
-        corner(-50, 800), side(1, 300);
-    for (int trial = 0; trial < 60; ++trial) {
+        corner(-50, 800), side(1, 300), dense(30000, CubicBspline::MAX_CONTROLS);
+    constexpr int TRIALS = 60;
+    constexpr int DENSE_TRIALS = 4;
+    for (int trial = 0; trial < TRIALS + DENSE_TRIALS; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        const int n = trial % 4 == 0 ? count(random) : 4 + trial;
-        CubicBspline curve(2, coin(random) == 1);
+        const int n = trial >= TRIALS ? dense(random) : trial % 4 == 0 ? count(random) : 4 + trial;
+        const bool loop = coin(random) == 1;
+        // Made in one go: appending tens of thousands of points one by one is slow.
+        std::vector<std::array<float, 2>> points(static_cast<std::size_t>(n));
+        std::vector<const float*> pointers;
         float p[2] = {400, 300};
+        // Shorter steps on the dense curves, whose groups of blocks then stay together too.
+        const float shrink = trial >= TRIALS ? 100.0f : 10.0f;
         for (int i = 0; i < n; ++i) {
             // A random walk, so that blocks of points stay together and some blocks are culled.
-            p[0] =
-                std::clamp(p[0] + static_cast<float>(spread(random) - 400) / 10, -200.0f, 1000.0f);
-            p[1] =
-                std::clamp(p[1] + static_cast<float>(spread(random) - 400) / 10, -200.0f, 800.0f);
-            curve.Append_Control(p);
+            p[0] = std::clamp(p[0] + static_cast<float>(spread(random) - 400) / shrink, -200.0f,
+                              1000.0f);
+            p[1] = std::clamp(p[1] + static_cast<float>(spread(random) - 400) / shrink, -200.0f,
+                              800.0f);
+            points[static_cast<std::size_t>(i)] = {p[0], p[1]};
+            pointers.push_back(points[static_cast<std::size_t>(i)].data());
         }
+        CubicBspline curve(2, static_cast<std::uint16_t>(n), pointers.data(), loop);
         const Drawn drawn(std::move(curve), Box{20, 10, 819, 609});
         const bool labels = coin(random) == 1, polygon = coin(random) == 1;
         const std::vector<Call> whole = drawn.Frame(drawn.widget, labels, polygon);
@@ -148,27 +208,66 @@ TEST(FrameModel, APartialFrameIsTheWholeFrameCutToWhatShows) {
                           std::min(y + side(random), w0.bottom)};
         const std::vector<Call> partial = drawn.Frame(visible, labels, polygon);
 
-        std::size_t w = 0;
-        for (const Call& call : partial) {
-            while (w < whole.size() && !(whole[w] == call))
-                ++w;
-            ASSERT_LT(w, whole.size()) << "not in the whole frame, in order: " << call;
-            ++w;
-            if (call.op != 'C' && call.op != 'P') {
-                EXPECT_TRUE(Paint_Box(call).Meets(visible.Grown(drawing::CURVE_WIDTH)))
-                    << "far from what shows: " << call;
+        Expect_Whole_Frame_Cut_To(whole, partial, visible);
+    }
+}
+
+// Drawing passes over blocks, and groups of blocks, of a dense curve by their bounds grown by
+// the reach of what they draw: whatever reaches into the visible pixels is still sent. A curve
+// of 5000 points along a horizontal line, open, and one along a vertical line, closed, under
+// visible strips one pixel wide beside a part of the line, at each distance from it that anything
+// drawn reaches, with the numbers and the polygon shown or hidden, and across it at every pixel.
+TEST(FrameModel, CullingKeepsWhatReachesIntoTheVisiblePixels) {
+    const Box widget{20, 10, 819, 609};
+    constexpr int COUNT = 5000;
+    constexpr int LINE = 300; // the line's coordinate across it, in the widget
+    for (const bool vertical : {false, true}) {
+        std::vector<std::array<float, 2>> points(COUNT);
+        std::vector<const float*> pointers;
+        for (int i = 0; i < COUNT; ++i) {
+            // Out along the line and back, so that the closed curve folds onto it too.
+            const float along = 100.0f + 500.0f * static_cast<float>(std::min(i, COUNT - i)) /
+                                             static_cast<float>(COUNT / 2);
+            points[static_cast<std::size_t>(i)] = vertical
+                                                      ? std::array<float, 2>{LINE + 0.5f, along}
+                                                      : std::array<float, 2>{along, LINE + 0.5f};
+            pointers.push_back(points[static_cast<std::size_t>(i)].data());
+        }
+        const Drawn drawn(CubicBspline(2, COUNT, pointers.data(), vertical), widget);
+        for (const bool labels : {false, true}) {
+            for (const bool polygon : {false, true}) {
+                const std::vector<Call> whole = drawn.Frame(widget, labels, polygon);
+                // The line's pixels across the window, and strips on both sides of it as far
+                // as a number reaches.
+                const int line = (vertical ? widget.left : widget.top) + LINE;
+                // Circles and edges reach a few pixels, numbers farther up and right.
+                const int from = labels ? -24 : -12;
+                const int to = labels ? 40 : 12;
+                for (int d = from; d <= to; ++d) {
+                    SCOPED_TRACE(std::string(vertical ? "vertical" : "horizontal") +
+                                 (labels ? ", numbers" : "") + (polygon ? ", polygon" : "") +
+                                 ", strip at " + std::to_string(d));
+                    // Beside a fifth of the line, so that most blocks are passed over.
+                    const int low = (vertical ? widget.top : widget.left) + 300;
+                    const int high = low + 100;
+                    const Box visible = vertical ? Box{line + d, low, line + d, high}
+                                                 : Box{low, line + d, high, line + d};
+                    Expect_Whole_Frame_Cut_To(whole, drawn.Frame(visible, labels, polygon),
+                                              visible);
+                }
             }
         }
-        // Every call of the whole frame that paints inside the visible pixels is sent.
-        std::vector<Call> rest = partial;
-        for (const Call& call : whole) {
-            const Box box = Paint_Box(call);
-            const bool shows = !box.Empty() && box.Grown(-drawing::CURVE_WIDTH).Meets(visible);
-            const auto found = std::find(rest.begin(), rest.end(), call);
-            if (found != rest.end())
-                rest.erase(found);
-            else if (shows)
-                ADD_FAILURE() << "shows but is not sent: " << call;
+        // Strips across the line at every pixel along it, so that some start just where a
+        // block or a group of blocks does.
+        const std::vector<Call> whole = drawn.Frame(widget, false, true);
+        const int line = (vertical ? widget.left : widget.top) + LINE;
+        const int start = (vertical ? widget.top : widget.left) + 90;
+        for (int along = start; along <= start + 520; ++along) {
+            SCOPED_TRACE(std::string(vertical ? "vertical" : "horizontal") + ", strip across at " +
+                         std::to_string(along));
+            const Box visible = vertical ? Box{line - 12, along, line + 12, along}
+                                         : Box{along, line - 12, along, line + 12};
+            Expect_Whole_Frame_Cut_To(whole, drawn.Frame(visible, false, true), visible);
         }
     }
 }

@@ -9,6 +9,11 @@ run with repetitions (the medians are read). The targets:
 - its own CPU time, not the X server's, is at most 1.2x the replay's at every count;
 - nothing grows faster than linearly from 1027 to 16387 points: the exponent of the median
   times is at most 1.1. Google Benchmark's own fit of each benchmark is printed beside it.
+  Building a curve point by point with Append_Control is printed apart: each append copies
+  the pointers of every point before it, so it grows as the square of the count by design;
+- a drag frame with the numbers hidden at 65535 points, a curve too dense to subdivide that
+  only a host hands the widget, costs at most 4x one at 16387, the most "r" makes: the ratio of
+  the median CPU times.
 
 A missed target is printed, never fatal: timings depend on the machine. The exit status is 1
 only when a benchmark reported an error (it failed its own check) or the file holds no medians.
@@ -23,6 +28,11 @@ WALL_TARGET = 1.1
 CPU_TARGET = 1.2
 GROWTH_FROM, GROWTH_TO = 1027, 16387
 EXPONENT_LIMIT = 1.1
+# Quadratic by the curve model's data layout: told, not checked.
+QUADRATIC = {"build by Append_Control"}
+DENSE = "drag frame, numbers hidden"
+DENSE_FROM, DENSE_TO = 16387, 65535
+DENSE_LIMIT = 4.0
 
 
 def split_name(name):
@@ -69,8 +79,16 @@ def main(argv):
             continue
         exponent = math.log(high["real_time"] / low["real_time"]) / math.log(
             GROWTH_TO / GROWTH_FROM)
-        print(f"    {family:<18} {verdict(exponent, EXPONENT_LIMIT, 'exponent')}; "
+        if family in QUADRATIC:
+            print(f"    {family:<26} exponent {exponent:.2f}, quadratic by design; "
+                  f"fit O({fits.get(family, '?')})")
+            continue
+        print(f"    {family:<26} {verdict(exponent, EXPONENT_LIMIT, 'exponent')}; "
               f"fit O({fits.get(family, '?')})")
+    low, high = medians.get((DENSE, DENSE_FROM)), medians.get((DENSE, DENSE_TO))
+    dense_ratio = high["cpu_time"] / low["cpu_time"] if low and high else None
+    print(f"  {DENSE} at {DENSE_TO} points <= {DENSE_LIMIT}x at {DENSE_FROM} (CPU time): "
+          f"{verdict(dense_ratio, DENSE_LIMIT, 'ratio')}")
     if errors:
         print("Benchmarks that failed their own check: " + ", ".join(errors))
         sys.exit(1)

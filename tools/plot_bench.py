@@ -94,7 +94,8 @@ def main(argv):
     axes.set_xscale("log")
     axes.set_yscale("log")
     axes.set_xticks(sorted(counts))
-    axes.set_xticklabels([str(count) for count in sorted(counts)])
+    # Slanted: on the log scale the largest counts lie close together.
+    axes.set_xticklabels([str(count) for count in sorted(counts)], rotation=30, ha="right")
     axes.minorticks_off()
     axes.set_xlabel("control points of the edited curve")
     axes.set_ylabel("microseconds per frame (median; bars: fastest to slowest run)")

@@ -8,23 +8,20 @@ namespace drawing {
 
 void ControlBlocks::Rebuild(const CubicBspline& curve) {
     const std::int32_t count = Blocks(curve.Num_Controls(), BLOCK);
-    blocks.resize(static_cast<std::size_t>(count));
-    for (std::int32_t b = 0; b < count; ++b)
-        blocks[static_cast<std::size_t>(b)] = Block_Bounds(curve, b);
+    blocks.Resize(count);
+    blocks.Set(0, count - 1, [&curve](std::int32_t b) { return Block_Bounds(curve, b); });
 }
 
 void ControlBlocks::Moved(const CubicBspline& curve, std::int32_t i) {
     if (!Sized_For(curve.Num_Controls()))
         return;
     // The point's block, and the next one, whose first edge starts at it.
-    const std::int32_t count = Blocks(curve.Num_Controls(), BLOCK);
-    for (const std::int32_t b : {i / BLOCK, (i + 1) / BLOCK})
-        if (b < count)
-            blocks[static_cast<std::size_t>(b)] = Block_Bounds(curve, b);
+    blocks.Set(i / BLOCK, (i + 1) / BLOCK,
+               [&curve](std::int32_t b) { return Block_Bounds(curve, b); });
 }
 
 bool ControlBlocks::Sized_For(std::int32_t count) const {
-    return static_cast<std::int32_t>(blocks.size()) == Blocks(count, BLOCK);
+    return blocks.Count() == Blocks(count, BLOCK);
 }
 
 Bounds ControlBlocks::Block_Bounds(const CubicBspline& curve, std::int32_t b) {

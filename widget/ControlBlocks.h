@@ -1,13 +1,15 @@
 #ifndef WIDGET_CONTROL_BLOCKS_H
 #define WIDGET_CONTROL_BLOCKS_H
 
-// The bounds of the blocks of control points of the edited curve, kept current across moves, so
-// that drawing can pass over the circles, labels and edges of blocks that cannot show.
+// The bounds of the blocks of control points of the edited curve, and of groups of them, kept
+// current across moves, so that drawing can pass over the circles, labels and edges of blocks
+// that cannot show.
 
 #include <cstdint>
 #include <vector>
 
 #include "curve/CubicBspline.h"
+#include "widget/BlockBounds.h"
 #include "widget/PointBounds.h"
 
 namespace drawing {
@@ -23,7 +25,9 @@ class ControlBlocks {
     void Moved(const CubicBspline& curve, std::int32_t i);
     // Per block, the bounds of its points and of the point before it, as of the last Rebuild
     // and the moves since.
-    const std::vector<Bounds>& Bounds_Of_Blocks() const { return blocks; }
+    const std::vector<Bounds>& Bounds_Of_Blocks() const { return blocks.Of_Blocks(); }
+    // The bounds of each group of BlockBounds::GROUP blocks.
+    const std::vector<Bounds>& Bounds_Of_Groups() const { return blocks.Of_Groups(); }
     // Whether there is a bound for every block of a curve of `count` points.
     bool Sized_For(std::int32_t count) const;
 
@@ -31,7 +35,7 @@ class ControlBlocks {
     static Bounds Block_Bounds(const CubicBspline& curve, std::int32_t b);
 
   private:
-    std::vector<Bounds> blocks;
+    BlockBounds blocks;
 };
 
 } // namespace drawing

@@ -67,8 +67,10 @@ void DrawingCopy::Make(const CubicBspline& edited) {
 bool DrawingCopy::Update_Locally(const CubicBspline& edited, std::int32_t moved) {
     const std::int32_t n = edited.Num_Controls();
     const bool loop = edited.Loop();
-    if (n != refined_from || refined_steps < 1 || moved < 0 || moved >= n || loop != refined.Loop())
+    if (n != refined_from || refined_steps < 0 || moved < 0 || moved >= n || loop != refined.Loop())
         return false;
+    if (refined_steps == 0)
+        return Update_Point(edited, moved);
     // Subdividing any run of consecutive points gives a run of consecutive points of the whole
     // subdivision, the very same values: the run a..b, after k steps, is the whole's from
     // a * 2^k on. A run reaching far enough past the moved point covers everything of the copy
@@ -103,13 +105,32 @@ bool DrawingCopy::Update_Locally(const CubicBspline& edited, std::int32_t moved)
         run.C(static_cast<std::uint16_t>(j), p);
         refined.Set_Control(p, static_cast<std::uint16_t>((start + j) % m));
     }
-    // The blocks of samples whose points the run rewrote. On a closed copy both the run and a
-    // block's points may wrap round its end, so the run is also taken one round earlier and
-    // one round later; a run of at most half the points reaches no farther.
-    const std::int32_t rounds = loop ? 1 : 0;
-    for (std::int32_t round = -rounds; round <= rounds; ++round)
-        Bound_Blocks_Of_Points(start + round * m, start + run.Num_Controls() - 1 + round * m);
+    // The blocks of samples whose points the run rewrote.
+    Bound_Blocks_Around(start, start + run.Num_Controls() - 1);
     return true;
+}
+
+bool DrawingCopy::Update_Point(const CubicBspline& edited, std::int32_t moved) {
+    // The copy is the curve itself, too dense to subdivide, and stays so at the same count:
+    // the moved point is all that differs from the whole copy that Make takes, which on a curve
+    // of tens of thousands of points costs a drag far more than drawing its frame does.
+    if (edited.Refined_Count() <= CubicBspline::MAX_CONTROLS)
+        return false;
+    float p[POINT_DIM];
+    edited.C(static_cast<std::uint16_t>(moved), p);
+    refined.Set_Control(p, static_cast<std::uint16_t>(moved));
+    Bound_Blocks_Around(moved, moved);
+    return true;
+}
+
+void DrawingCopy::Bound_Blocks_Around(std::int32_t from, std::int32_t to) {
+    // On a closed copy both the run and a block's points may wrap round its end, so the run is
+    // also taken one round earlier and one round later; a run of at most half the points
+    // reaches no farther.
+    const std::int32_t m = refined.Num_Controls();
+    const std::int32_t rounds = refined.Loop() ? 1 : 0;
+    for (std::int32_t round = -rounds; round <= rounds; ++round)
+        Bound_Blocks_Of_Points(from + round * m, to + round * m);
 }
 
 void DrawingCopy::Bound_Blocks_Of_Points(std::int32_t from, std::int32_t to) {
@@ -120,10 +141,9 @@ void DrawingCopy::Bound_Blocks_Of_Points(std::int32_t from, std::int32_t to) {
 }
 
 void DrawingCopy::Bound_Sample_Blocks(std::int32_t first, std::int32_t last) {
-    const std::int32_t blocks = Blocks(Last_Sample(refined), SAMPLE_BLOCK);
-    sample_blocks.resize(static_cast<std::size_t>(blocks));
-    for (std::int32_t b = std::max<std::int32_t>(first, 0); b <= std::min(last, blocks - 1); ++b)
-        sample_blocks[static_cast<std::size_t>(b)] = Sample_Block_Bounds(refined, b);
+    sample_blocks.Resize(Blocks(Last_Sample(refined), SAMPLE_BLOCK));
+    sample_blocks.Set(first, last,
+                      [this](std::int32_t b) { return Sample_Block_Bounds(refined, b); });
 }
 
 std::int32_t DrawingCopy::Last_Sample(const CubicBspline& copy) {

@@ -30,6 +30,7 @@ void Send_Line(FrameSink& sink, int x1, int y1, int x2, int y2, const Box& frame
 void Draw_Curve(const Scene& scene, const Box& frame, FrameSink& sink) {
     const CubicBspline& refined = scene.copy.Curve();
     const std::vector<Bounds>& blocks = scene.copy.Sample_Blocks();
+    const std::vector<Bounds>& groups = scene.copy.Sample_Groups();
     const std::int32_t last = DrawingCopy::Last_Sample(refined);
     const int ox = scene.widget.left;
     const int oy = scene.widget.top;
@@ -42,8 +43,17 @@ void Draw_Curve(const Scene& scene, const Box& frame, FrameSink& sink) {
     // copies put many samples on one pixel.
     Line last_line = NOTHING_DRAWN;
     for (std::int32_t first = 1; first <= last; first += DrawingCopy::SAMPLE_BLOCK) {
-        const std::int32_t end = std::min(last, first + DrawingCopy::SAMPLE_BLOCK - 1);
         const std::int32_t b = (first - 1) / DrawingCopy::SAMPLE_BLOCK;
+        if (b % BlockBounds::GROUP == 0 &&
+            !Pixel_Box(groups[static_cast<std::size_t>(b / BlockBounds::GROUP)], ox, oy)
+                 .Grown(POINT_MARGIN)
+                 .Meets(scene.visible)) {
+            // None of the group's blocks can show: on to the first block of the next group.
+            first += (BlockBounds::GROUP - 1) * DrawingCopy::SAMPLE_BLOCK;
+            joined = false;
+            continue;
+        }
+        const std::int32_t end = std::min(last, first + DrawingCopy::SAMPLE_BLOCK - 1);
         if (!Pixel_Box(blocks[static_cast<std::size_t>(b)], ox, oy)
                  .Grown(POINT_MARGIN)
                  .Meets(scene.visible)) {
@@ -80,10 +90,11 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
     const Box& visible = scene.visible;
     const std::int32_t n = curve.Num_Controls();
     const std::vector<Bounds>& blocks = scene.controls.Bounds_Of_Blocks();
+    const std::vector<Bounds>& groups = scene.controls.Bounds_Of_Groups();
     const int ox = scene.widget.left;
     const int oy = scene.widget.top;
     // Around its points, a block draws circles, edges and labels that reach no farther.
-    const int reach = Point_Reach(metrics);
+    const int reach = Point_Reach(metrics, scene.labels);
     int qx = 0;
     int qy = 0;
     bool behind = false; // (qx, qy) is not yet the point before the next one
@@ -95,6 +106,13 @@ void Draw_Controls(const Scene& scene, const Box& frame, FrameSink& sink) {
     float p[POINT_DIM];
     for (std::int32_t start = 0; start < n; start += ControlBlocks::BLOCK) {
         const std::size_t b = static_cast<std::size_t>(start / ControlBlocks::BLOCK);
+        if (b % BlockBounds::GROUP == 0 &&
+            !Pixel_Box(groups[b / BlockBounds::GROUP], ox, oy).Grown(reach).Meets(visible)) {
+            // None of the group's blocks can show: on to the first block of the next group.
+            start += (BlockBounds::GROUP - 1) * ControlBlocks::BLOCK;
+            behind = true;
+            continue;
+        }
         if (!Pixel_Box(blocks[b], ox, oy).Grown(reach).Meets(visible)) {
             behind = true;
             continue;

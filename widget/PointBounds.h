@@ -4,6 +4,7 @@
 // The extremes of runs of control points, in the curve's coordinates and as pixels, and the
 // blocks that points and samples are culled in.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "curve/CubicBspline.h"
@@ -20,6 +21,16 @@ struct Bounds {
 };
 // Bounds of no point at all: left above right.
 constexpr Bounds EMPTY_BOUNDS = {1.0f, 1.0f, 0.0f, 0.0f};
+
+// Bounds that hold both `a` and `b`; an empty one adds nothing.
+inline Bounds Union(const Bounds& a, const Bounds& b) {
+    if (a.left > a.right)
+        return b;
+    if (b.left > b.right)
+        return a;
+    return Bounds{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                  std::max(a.bottom, b.bottom)};
+}
 
 // The extremes of control points `from` to `to` of a two-coordinate curve. An open curve's run
 // ends at its ends; a closed one's wraps round. A coordinate that is not a number counts as

@@ -47,9 +47,12 @@ inline Box Label_Box(const LabelMetrics& metrics, std::int32_t i, int x, int y) 
 }
 
 // How far anything drawn for a control point reaches from its pixel: its circle, a label of up to
-// LABEL_DIGITS digits, and a pixel of rounding. Drawing passes over a block of points whose
-// bounds, grown by this much, miss what is to be drawn.
-inline int Point_Reach(const LabelMetrics& metrics) {
+// LABEL_DIGITS digits when the labels are drawn, and a pixel of rounding. Drawing passes over a
+// block of points whose bounds, grown by this much, miss what is to be drawn: with the labels
+// hidden, the circles' smaller reach passes over more of a dense curve's blocks.
+inline int Point_Reach(const LabelMetrics& metrics, bool labels) {
+    if (!labels)
+        return CIRCLE_SIZE + 1;
     return std::max(
                {LABEL_DIGITS * metrics.digit_width, metrics.ascent + CIRCLE_OFFSET, CIRCLE_SIZE}) +
            LABEL_INK_MARGIN + 1;

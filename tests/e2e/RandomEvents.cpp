@@ -318,8 +318,13 @@ CubicBspline EventSource::Refined_Curve(bool loop, std::ostringstream& made) {
         plan.most_points != 0 ? random.Int(START_POINTS, plan.most_points) : START_POINTS;
     CubicBspline curve = Random_Curve(count, loop, 0);
     int steps = 0;
-    // No further than the widget's "r" goes, as the tests' model of it says.
-    for (; steps < plan.refinements && EditModel::Subdivides(curve); ++steps)
+    // No further than the widget's "r" goes, as the tests' model of it says; or as far as the
+    // count allows, past "r", when the plan's curves come from the host.
+    const auto subdivides = [this](const CubicBspline& c) {
+        return plan.host_dense ? c.Refined_Count() <= CubicBspline::MAX_CONTROLS
+                               : EditModel::Subdivides(c);
+    };
+    for (; steps < plan.refinements && subdivides(curve); ++steps)
         curve.Refine(&curve);
     made << (loop ? "a closed" : "an open") << " curve of " << count << " random points subdivided "
          << steps << " times (" << curve.Num_Controls() << " points)";

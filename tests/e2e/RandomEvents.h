@@ -74,6 +74,9 @@ struct Plan {
     // button is down, how often it comes up where it is; twice as often a drag then moves the
     // point by a pixel or two, and a sixth as often a new curve comes instead of a press
     int aim_weight;
+    // The first curve is subdivided past where "r" stops, as far as the 16-bit count allows, as
+    // only a host program can: a curve too dense to subdivide, drawn from itself
+    bool host_dense;
 };
 
 class EventSource {

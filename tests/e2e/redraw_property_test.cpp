@@ -75,24 +75,30 @@ constexpr const char* DBE_EXTENSION = "DOUBLE-BUFFER";
 // segments there, whose samples lie well away from the points next to them, and drags of
 // clusters of points put on those segments redraw small parts of them, far from the points of
 // their blocks. A bound of a block of samples that leaves out some of what the block draws
-// shows there, where a drag near the points would redraw the whole block anyway.
+// shows there, where a drag near the points would redraw the whole block anyway. The host ones
+// start from 4 random points (open), or 4 or 5 (closed), that the host subdivides as far as the
+// 16-bit count allows, past where "r" stops: 32771 points, or 32768 or 40960, too dense to
+// subdivide, each its own drawing copy, which a drag updates point by point; they are batched,
+// as every drawing draws a reference of tens of thousands of points whole.
 constexpr Plan PLANS[] = {
-    // name                         loop refine most far runs seqs events 'r' far batch lines aim
-    {"open, from 4 points", false, 0, 0, 0, 0, 1, 30, 6, 1, 1, 0, 0},
-    {"closed, from 4 points", true, 0, 0, 0, 0, 1, 30, 6, 1, 1, 0, 0},
-    {"open, random points", false, 0, 150, 0, 0, 1, 25, 1, 0, 1, 0, 0},
-    {"closed, random points", true, 0, 150, 0, 0, 1, 25, 1, 0, 1, 0, 0},
-    {"open, far points", false, 8, 0, 6, 0, 2, 15, 1, 2, 1, 0, 0},
-    {"closed, far points", true, 6, 0, 6, 0, 2, 15, 1, 2, 1, 0, 0},
-    {"open, runs outside", false, 0, 40, 0, 3, 2, 60, 1, 0, 1, 0, 0},
-    {"closed, runs outside", true, 0, 40, 0, 3, 2, 60, 1, 0, 1, 0, 0},
-    {"open, 8195 points", false, 13, 0, 0, 0, 1, 6, 30, 0, 1, 0, 0},
-    {"closed, 8192 points", true, 11, 0, 0, 0, 1, 6, 30, 0, 1, 0, 0},
-    {"open, from 4 points, batched", false, 0, 0, 0, 0, 2, 40, 6, 1, 6, 0, 0},
-    {"closed, random points, batched", true, 0, 150, 0, 0, 1, 40, 1, 1, 6, 0, 0},
-    {"closed, runs outside, batched", true, 0, 40, 0, 3, 2, 60, 1, 0, 6, 0, 0},
-    {"open, most points, long lines", false, 20, 8, 0, 0, 1, 40, 1, 0, 3, 8, 48},
-    {"closed, most points, long lines", true, 20, 8, 0, 0, 1, 40, 1, 0, 3, 8, 48},
+    // name                       loop refine most far runs seqs events 'r' far batch lines aim host
+    {"open, from 4 points", false, 0, 0, 0, 0, 1, 30, 6, 1, 1, 0, 0, false},
+    {"closed, from 4 points", true, 0, 0, 0, 0, 1, 30, 6, 1, 1, 0, 0, false},
+    {"open, random points", false, 0, 150, 0, 0, 1, 25, 1, 0, 1, 0, 0, false},
+    {"closed, random points", true, 0, 150, 0, 0, 1, 25, 1, 0, 1, 0, 0, false},
+    {"open, far points", false, 8, 0, 6, 0, 2, 15, 1, 2, 1, 0, 0, false},
+    {"closed, far points", true, 6, 0, 6, 0, 2, 15, 1, 2, 1, 0, 0, false},
+    {"open, runs outside", false, 0, 40, 0, 3, 2, 60, 1, 0, 1, 0, 0, false},
+    {"closed, runs outside", true, 0, 40, 0, 3, 2, 60, 1, 0, 1, 0, 0, false},
+    {"open, 8195 points", false, 13, 0, 0, 0, 1, 6, 30, 0, 1, 0, 0, false},
+    {"closed, 8192 points", true, 11, 0, 0, 0, 1, 6, 30, 0, 1, 0, 0, false},
+    {"open, from 4 points, batched", false, 0, 0, 0, 0, 2, 40, 6, 1, 6, 0, 0, false},
+    {"closed, random points, batched", true, 0, 150, 0, 0, 1, 40, 1, 1, 6, 0, 0, false},
+    {"closed, runs outside, batched", true, 0, 40, 0, 3, 2, 60, 1, 0, 6, 0, 0, false},
+    {"open, most points, long lines", false, 20, 8, 0, 0, 1, 40, 1, 0, 3, 8, 48, false},
+    {"closed, most points, long lines", true, 20, 8, 0, 0, 1, 40, 1, 0, 3, 8, 48, false},
+    {"open, 32771 points from the host", false, 20, 0, 0, 0, 1, 6, 1, 0, 3, 0, 0, true},
+    {"closed, from the host, too dense", true, 20, 5, 0, 0, 1, 5, 1, 0, 3, 0, 0, true},
 };
 
 struct Case {

@@ -113,7 +113,8 @@ start_window_program() {
 
 # Whether the process runs: it is there and not a zombie that nobody has waited for.
 session_process_runs() {
-    [[ -n $1 ]] && kill -0 "$1" 2>/dev/null && [[ $(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) != Z* ]]
+    [[ -n $1 ]] && kill -0 "$1" 2>/dev/null &&
+        [[ $(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) != Z* ]]
 }
 
 # Sets session_status to the exit status of a child process of this shell that has ended (in

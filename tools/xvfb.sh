@@ -125,20 +125,23 @@ session_wait() {
     wait "$1" 2>/dev/null || session_status=$?
 }
 
+# Says that a process of the session has ended, with its exit status and the end of its log.
+#   explain_exit WHAT PID LOG
+explain_exit() {
+    session_wait "$2"
+    echo "$1, process $2, exited with status $session_status; the end of its log:" >&2
+    tail -n 20 "$3" >&2
+}
+
 explain_session() {
     local dir=${session_dir:-$work}
     if [[ -n $xvfb_pid ]] && ! session_process_runs "$xvfb_pid"; then
-        session_wait "$xvfb_pid"
-        echo "the X server (Xvfb, process $xvfb_pid${DISPLAY:+, display $DISPLAY}) exited with" \
-            "status $session_status; the end of its log:" >&2
-        tail -n 20 "$dir/xvfb.log" >&2
+        explain_exit "the X server (Xvfb${DISPLAY:+ on display $DISPLAY})" "$xvfb_pid" \
+            "$dir/xvfb.log"
         xvfb_pid=''
     fi
     if [[ -n $program_pid ]] && ! session_process_runs "$program_pid"; then
-        session_wait "$program_pid"
-        echo "the program (process $program_pid) exited with status $session_status; the end" \
-            "of its log:" >&2
-        tail -n 20 "$dir/program.log" >&2
+        explain_exit "the program" "$program_pid" "$dir/program.log"
         program_pid=''
     elif [[ -n $window && -n $xvfb_pid ]] && ! xdotool getwindowname "$window" >/dev/null 2>&1; then
         echo "the window $window has gone, though the program (process $program_pid) runs" >&2

@@ -1,6 +1,6 @@
-// Answering pings (_NET_WM_PING of the window manager specification): a window manager, or a
-// test driving the program, asks whether the program still answers, and the answer comes back
-// only once the program has drawn everything that the events sent before the ping asked for.
+// Answering pings (_NET_WM_PING): a window manager, or a test driving the program, asks whether
+// the program still answers, and the answer comes back only once the program has drawn
+// everything that the events sent before the ping asked for.
 #ifndef APP_PING_ANSWER_H
 #define APP_PING_ANSWER_H
 
